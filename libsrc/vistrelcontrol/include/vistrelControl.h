@@ -1,0 +1,3 @@
+// Every public header of the vistrel control library.
+#pragma once
+#include <vistrelControl/vistrelControlPdu.h>

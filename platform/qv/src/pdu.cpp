@@ -1,0 +1,132 @@
+#include <algorithm>
+#include <cmath>
+#include <qv/dump.h>
+#include <qv/pdu.h>
+
+int DtProtocolVersionToSend = 7;
+int DtDefaultExerciseId = 1;
+
+int DtProtocolFamilyOfKind(int kind) {
+  switch (kind) {
+    case 1: return 1;                    // entity state
+    case 2: case 3: return 2;            // fire, detonation
+    case 19: case 20: return 5;          // set data, data
+    case 23: case 28: return 6;          // emission, IFF
+    case 25: case 26: return 4;          // transmitter, signal
+    case 41: return 9;                   // environmental process
+    case 202: return 129;                // control PDUs: experimental family
+    default: return 0;
+  }
+}
+
+void DtBaseMsg::changeSize(int n) {
+  buf_.resize(n < 0 ? 0 : static_cast<size_t>(n), 0);
+}
+
+void DtBaseMsg::insertBytes(int offset, int count) {
+  if (count <= 0 || offset < 0 || offset > length()) return;
+  buf_.insert(buf_.begin() + offset, static_cast<size_t>(count), 0);
+  changeSize(length());
+}
+
+void DtBaseMsg::deleteBytes(int offset, int count) {
+  if (count <= 0 || offset < 0 || offset >= length()) return;
+  count = std::min(count, length() - offset);
+  buf_.erase(buf_.begin() + offset, buf_.begin() + offset + count);
+  changeSize(length());
+}
+
+int DtBaseMsg::readBytes(long offset, void* dst, int count) const {
+  if (count <= 0) return 0;
+  int have = std::min(count, bytesFrom(offset));
+  if (have > 0) std::memcpy(dst, buf_.data() + offset, static_cast<size_t>(have));
+  if (have < count) std::memset(static_cast<unsigned char*>(dst) + have, 0, static_cast<size_t>(count - have));
+  return have;
+}
+
+bool DtBaseMsg::writeBytes(long offset, const void* src, int count) {
+  if (count <= 0 || !holds(offset, count)) return false;
+  std::memcpy(buf_.data() + offset, src, static_cast<size_t>(count));
+  return true;
+}
+
+void DtPdu::changeSize(int n) {
+  DtBaseMsg::changeSize(n);
+  setPduLength(static_cast<unsigned>(length()));
+}
+
+void DtPdu::initPdu(int len, DtBufferPlaceHolder*) {
+  bytes().assign(static_cast<size_t>(len < 12 ? 12 : len), 0);
+  setVersion(DtProtocolVersionToSend);
+  setExerciseId(DtDefaultExerciseId);
+  setByteAt(2, static_cast<unsigned char>(internalGetPduKind()));
+  setProtocolFamily(DtProtocolFamilyOfKind(internalGetPduKind()));
+  setPduLength(static_cast<unsigned>(length()));
+}
+
+void DtPdu::initPdu(const void* data, DtBufferPlaceHolder* holder, DtPduFactory*) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  size_t n = 0;
+  if (holder && holder->bytes() && p >= holder->bytes() && p <= holder->bytes() + holder->length()) {
+    n = static_cast<size_t>(holder->bytes() + holder->length() - p);
+  } else if (holder && !holder->bytes()) {
+    n = static_cast<size_t>(holder->length());
+  } else if (p) {
+    // No count of received bytes: the header vouches for the length.
+    DtNetU16 len;
+    std::memcpy(static_cast<void*>(&len), p + 8, 2);
+    n = static_cast<unsigned short>(len);
+  }
+  if (!p) n = 0;
+  bytes().assign(p, p + n);
+}
+
+double DtPdu::timeStamp() const {
+  unsigned int raw = netField<DtNetU32>(4);
+  return static_cast<double>(raw >> 1) * 3600.0 / 2147483648.0;
+}
+
+DtTimeStampType DtPdu::timeStampType() const {
+  unsigned int raw = netField<DtNetU32>(4);
+  return (raw & 1u) ? DtTimeStampAbsolute : DtTimeStampRelative;
+}
+
+void DtPdu::setTimeStamp(double seconds, DtTimeStampType type) {
+  double s = std::fmod(seconds, 3600.0);
+  if (!(s >= 0.0)) s = s < 0.0 ? s + 3600.0 : 0.0;  // negative or NaN
+  double units = std::floor(s * 2147483648.0 / 3600.0);
+  unsigned int u = units >= 2147483647.0 ? 2147483647u : static_cast<unsigned int>(units);
+  setNetField<DtNetU32>(4, (u << 1) | (type == DtTimeStampAbsolute ? 1u : 0u));
+}
+
+void DtPdu::print() const {
+  DtDumpInteger("Version", protocolVersion());
+  DtDumpInteger("Exercise", exerciseId());
+  DtDumpInteger("Kind", kind());
+  DtDumpInteger("Family", protocolFamily());
+  DtDumpFloat("TimeStamp", timeStamp());
+  DtDumpInteger("Length", pduLength());
+  printData();
+}
+
+DtPduFactory::DtPduFactory() { std::fill(creators_, creators_ + 256, nullptr); }
+DtPduFactory::~DtPduFactory() {}
+
+void DtPduFactory::addCreator(int kind, DtPduCreator c) {
+  if (kind >= 0 && kind < 256) creators_[kind] = c;
+}
+void DtPduFactory::removeCreator(int kind) {
+  if (kind >= 0 && kind < 256) creators_[kind] = nullptr;
+}
+DtPduCreator DtPduFactory::creator(int kind) const {
+  return (kind >= 0 && kind < 256) ? creators_[kind] : nullptr;
+}
+
+DtPdu* DtPduFactory::createPdu(const void* data, int length) {
+  if (!data || length < static_cast<int>(sizeof(DtNetPduHeader))) return nullptr;
+  const DtNetPduHeader* h = static_cast<const DtNetPduHeader*>(data);
+  DtPduCreator c = creator(h->kind);
+  if (!c) return nullptr;
+  DtBufferPlaceHolder holder(data, length);
+  return c(h, &holder, this);
+}

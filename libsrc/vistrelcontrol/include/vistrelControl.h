@@ -1,3 +1,5 @@
 // Every public header of the vistrel control library.
 #pragma once
 #include <vistrelControl/vistrelControlPdu.h>
+#include <vistrelControl/vistrelDrawControlPdu.h>
+#include <vistrelControl/vdcAttachablePdu.h>

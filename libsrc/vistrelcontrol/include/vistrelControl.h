@@ -3,3 +3,5 @@
 #include <vistrelControl/vistrelControlPdu.h>
 #include <vistrelControl/vistrelDrawControlPdu.h>
 #include <vistrelControl/vdcAttachablePdu.h>
+#include <vistrelControl/vdcCommandPdu.h>
+#include <vistrelControl/vdcLayerPdu.h>

@@ -14,3 +14,19 @@ const char* DtPollBlockingInputLine();
 // redirected from an empty file). Lets a wait for a key give up instead of
 // spinning forever.
 bool DtInputEnded();
+
+// The toolkit's keyboard poller for the programs' quit test: keys typed since
+// the last poll are taken one by one (on a terminal without waiting for the
+// end of the line); q or Q asks to quit.
+class DtSimpleKeyboard {
+public:
+  DtSimpleKeyboard() {}
+  // -1 when q or Q was typed since the last call, otherwise 0 (also when
+  // nothing was typed or standard input has ended). Never blocks.
+  int keybrdTick();
+  // The last key taken by keybrdTick(), or 0.
+  char lastKey() const { return lastKey_; }
+
+private:
+  char lastKey_ = 0;
+};

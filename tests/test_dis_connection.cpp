@@ -400,8 +400,10 @@ TEST(DisConnection, SendingFromSeveralThreadsAtOnceLosesNothing) {
       }
     });
   }
+  // Drained while the threads send, so the receive buffer never overflows.
+  bool all = drainUntil({&b}, [&] { return seen.size() == 2u * threads * each; });
   for (auto& th : pool) th.join();
-  ASSERT_TRUE(drainUntil({&b}, [&] { return seen.size() == 2u * threads * each; }));
+  EXPECT_TRUE(all) << seen.size();
 }
 
 TEST(DisConnection, ConstructorsReportTheirStatusAndKeepTheirNumbers) {

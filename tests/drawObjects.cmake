@@ -1,0 +1,2 @@
+# Draw object value types, draw object base, attach points and segments.
+vistrel_test(test_vdc_color_vector test_vdc_color_vector.cpp LIBS vistrelControlToolkitDIS)

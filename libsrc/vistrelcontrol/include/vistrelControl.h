@@ -1,6 +1,10 @@
 // Every public header of the vistrel control library.
 #pragma once
 #include <vistrelControl/vistrelControlPdu.h>
+#include <vistrelControl/vistrelDrawControlPdu.h>
+#include <vistrelControl/vdcAttachablePdu.h>
+#include <vistrelControl/vdcCommandPdu.h>
+#include <vistrelControl/vdcLayerPdu.h>
 #include <vistrelControl/vdcTruncate.h>
 #include <vistrelControl/vdcColor.h>
 #include <vistrelControl/vdcVector2D.h>

@@ -8,3 +8,6 @@
 #include <vistrelControl/vdcTruncate.h>
 #include <vistrelControl/vdcColor.h>
 #include <vistrelControl/vdcVector2D.h>
+#include <vistrelControl/vdcObject.h>
+#include <vistrelControl/vdc3DAttachPoint.h>
+#include <vistrelControl/vdcDrawLayer.h>

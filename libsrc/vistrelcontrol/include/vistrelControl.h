@@ -3,3 +3,7 @@
 #include <vistrelControl/vistrelControlPdu.h>
 #include <vistrelControl/vistrelDrawControlPdu.h>
 #include <vistrelControl/vdcAttachablePdu.h>
+#include <vistrelControl/vdcLinePdu.h>
+#include <vistrelControl/vdcPolyObjectPdu.h>
+#include <vistrelControl/vdcTextPdu.h>
+#include <vistrelControl/vdcAttributePdu.h>

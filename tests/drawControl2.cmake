@@ -1,0 +1,2 @@
+# Line, shape, text and attribute draw PDUs.
+vistrel_test(test_draw_line test_draw_line.cpp LIBS vistrelControlToolkitDIS)

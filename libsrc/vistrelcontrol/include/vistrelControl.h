@@ -15,3 +15,4 @@
 #include <vistrelControl/vdcObject.h>
 #include <vistrelControl/vdc3DAttachPoint.h>
 #include <vistrelControl/vdcDrawLayer.h>
+#include <vistrelControl/vdcSegment.h>

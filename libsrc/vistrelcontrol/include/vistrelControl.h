@@ -3,6 +3,8 @@
 #include <vistrelControl/vistrelControlPdu.h>
 #include <vistrelControl/vistrelDrawControlPdu.h>
 #include <vistrelControl/vdcAttachablePdu.h>
+#include <vistrelControl/vdcCommandPdu.h>
+#include <vistrelControl/vdcLayerPdu.h>
 #include <vistrelControl/vdcLinePdu.h>
 #include <vistrelControl/vdcPolyObjectPdu.h>
 #include <vistrelControl/vdcTextPdu.h>

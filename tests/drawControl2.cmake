@@ -1,2 +1,3 @@
 # Line, shape, text and attribute draw PDUs.
 vistrel_test(test_draw_line test_draw_line.cpp LIBS vistrelControlToolkitDIS)
+vistrel_test(test_draw_shapes test_draw_shapes.cpp LIBS vistrelControlToolkitDIS)

@@ -147,7 +147,7 @@ TEST(VdcColor, UnrepresentableProductsGiveZeroChannels) {
       {"infinite value", 0, 0.0, std::numeric_limits<double>::infinity(), {0, 0, 0}},
       // In range of 64 bits: the field keeps the low 32 bits.
       {"negative value", 0, 0.0, -1.0, {0xFFFFFF01u, 0xFFFFFF01u, 0xFFFFFF01u}},
-      {"value past 32 bits", 0, 0.0, 4294967296.0 / 255.0 * 2 + 3.0 / 255.0, {3, 3, 3}},
+      {"value past 32 bits", 0, 0.0, (8589934592.0 + 3.5) / 255.0, {3, 3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

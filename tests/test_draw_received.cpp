@@ -277,7 +277,7 @@ TEST(ReceivedShort, LengthFieldsClaimingMoreThanArrived) {
        [](DtVistrelDrawControlPdu& p) { return std::string(dynamic_cast<DtVdcAttributeUpdatePduBase&>(p).text()); }},
   };
   for (const Case& c : cases) {
-    for (unsigned claimed : {3u, 1000u, 0x7fffffffu, 0xffffffffu}) {
+    for (unsigned claimed : {1u, 3u, 1000u, 0x7fffffffu, 0xffffffffu}) {
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(claimed));
       std::unique_ptr<DtVistrelDrawControlPdu> p(c.make());
       p->changeSize(p->length() + 2);
@@ -289,7 +289,8 @@ TEST(ReceivedShort, LengthFieldsClaimingMoreThanArrived) {
       else if (std::string(c.name) == "update") r.reset(receive<DtVdcAttributeUpdatePdu>(*p, p->length()));
       else r.reset(receive<DtVdcAttributePduV0>(*p, p->length()));
       std::string got = c.read(*r);
-      EXPECT_EQ(got, claimed > 0x7fffffffu ? "" : "ok");
+      // What arrived, and no byte more.
+      EXPECT_EQ(got, claimed == 1u ? "o" : "ok");
       exercise(*r);
     }
   }

@@ -34,8 +34,8 @@ bool scanField(const Field& f, const char* conversion, T* value) {
   return std::sscanf(f.text().c_str(), conversion, value) == 1;
 }
 
-// A length field of received bytes as internalText takes it.
-int textLength(unsigned int n) { return n > 0x7fffffffu ? 0 : static_cast<int>(n); }
+// A length field as internalText takes it (which keeps to the bytes held).
+int textLength(unsigned int n) { return n > 0x7fffffffu ? 0x7fffffff : static_cast<int>(n); }
 }  // namespace
 
 // ---- attribute ----

@@ -12,9 +12,9 @@ void DtVdcTextPduBase::setText(DtString text) {
 
 DtString DtVdcTextPduBase::text() const {
   unsigned int n = netField<DtNetU32>(lengthField());
-  // internalText keeps to the bytes held; a huge received count is no text.
-  if (n > 0x7fffffffu) return DtString();
-  return internalText(static_cast<int>(n), static_cast<unsigned long>(textStart()));
+  // internalText keeps to the bytes held, whatever a received count claims.
+  int length = n > 0x7fffffffu ? 0x7fffffff : static_cast<int>(n);
+  return internalText(length, static_cast<unsigned long>(textStart()));
 }
 
 void DtVdcTextPduBase::printData() const {

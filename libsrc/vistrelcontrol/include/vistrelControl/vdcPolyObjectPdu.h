@@ -86,9 +86,9 @@ public:
 // names read as 0 and empty, and setting them changes nothing.
 class DtVdcAreaPduBase : public DtVdcPolyObjectPduBase {
 public:
-  static const int maxPoints = 16;
+  static constexpr int maxPoints = 16;
   // Bytes of each texture name field.
-  static const int textureNameSize = 256;
+  static constexpr int textureNameSize = 256;
 
   DtVdcAreaPduBase(const DtVdcAreaPduBase& o) = default;
   DtVdcAreaPduBase& operator=(const DtVdcAreaPduBase& o) = default;

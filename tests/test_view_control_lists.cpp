@@ -89,6 +89,20 @@ TYPED_TEST(EntityLists, GrowingRemovalsMovesTheAddsBack) {
   EXPECT_EQ(p.entityToRemove(1), kNull);
 }
 
+// New removal slots go in front: the existing removals move back too.
+TYPED_TEST(EntityLists, GrowingRemovalsInsertsAtTheFront) {
+  TypeParam p;
+  p.setNumEntitiesToRemove(1);
+  p.setNumEntitiesToAdd(1);
+  p.setEntityToRemove(0, kA);
+  p.setEntityToAdd(0, kC);
+  p.setNumEntitiesToRemove(2);
+  this->expectLength(p, 3);
+  EXPECT_EQ(p.entityToRemove(0), kNull);
+  EXPECT_EQ(p.entityToRemove(1), kA);
+  EXPECT_EQ(p.entityToAdd(0), kC);
+}
+
 TYPED_TEST(EntityLists, ShrinkingRemovalsDropsTheLastOnes) {
   TypeParam p;
   p.setNumEntitiesToRemove(2);

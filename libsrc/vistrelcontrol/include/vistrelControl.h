@@ -15,3 +15,8 @@
 #include <vistrelControl/moveVcPdu.h>
 #include <vistrelControl/groupVcPdu.h>
 #include <vistrelControl/modelessVcPdu.h>
+#include <vistrelControl/optionsPdu.h>
+#include <vistrelControl/vistrelDrawControlPdu.h>
+#include <vistrelControl/vdcAttachablePdu.h>
+#include <vistrelControl/vdcCommandPdu.h>
+#include <vistrelControl/vdcLayerPdu.h>

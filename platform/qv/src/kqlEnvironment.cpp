@@ -251,7 +251,8 @@ DtKqlObject* DtKqlEnvironment::loadText(const char* text, size_t length, const c
       for (size_t k = 1; k + 1 < items.size(); k += 2) {
         const Node& nameNode = items[k];
         const Node& value = items[k + 1];
-        if (nameNode.type != Node::Symbol || nameNode.text.empty())
+        double number;
+        if (nameNode.type != Node::Symbol || nameNode.text.empty() || readNumber(nameNode, number))
           throw SyntaxError{nameNode.line, "a name was expected after '" + items[0].text + "'"};
         const std::string& name = nameNode.text;
         auto found = bindings_.find(name);
@@ -261,8 +262,14 @@ DtKqlObject* DtKqlEnvironment::loadText(const char* text, size_t length, const c
           if (found != bindings_.end()) plan(name, found->second, value);
           continue;
         }
-        if (found != bindings_.end())
+        if (found != bindings_.end()) {
+          // A form such as (+ 1 2) is refused as a value: nothing is evaluated.
+          double number;
+          const bool isForm = first == 0 && !elements->empty() && (*elements)[0].type == Node::Symbol &&
+                              !readNumber((*elements)[0], number);
+          if (isForm) plan(name, found->second, value);
           throw SyntaxError{value.line, name + " takes one value, not a list"};
+        }
         for (size_t e = first; e < elements->size(); ++e) {
           const std::string element = name + "[" + std::to_string(e - first) + "]";
           auto b = bindings_.find(element);

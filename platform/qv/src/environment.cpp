@@ -16,6 +16,7 @@ DtString describe(const tinyxml2::XMLDocument& doc) {
     case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE: return "an attribute is not well-formed";
     case tinyxml2::XML_ERROR_PARSING_TEXT: return "text is not well-formed";
     case tinyxml2::XML_ERROR_PARSING_COMMENT: return "a comment is not closed";
+    case tinyxml2::XML_ERROR_PARSING: return "not well-formed XML";
     default: break;
   }
   return DtString("not well-formed XML (") + doc.ErrorName() + ")";

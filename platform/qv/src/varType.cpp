@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -99,9 +100,13 @@ bool DtVarText::toVector(const DtString& text, DtVector64& out) {
 }
 
 DtString DtVarText::fromDouble(double v) {
+  // The fewest digits that read back the same value, but never fewer than
+  // the integer part has, so 1230 stays "1230" rather than "1.23e+03".
+  const double magnitude = std::fabs(v);
+  const int integerDigits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
   char buf[40];
   for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+    std::snprintf(buf, sizeof buf, "%.*g", std::max(precision, std::min(integerDigits, 17)), v);
     if (std::strtod(buf, nullptr) == v) break;
   }
   return DtString(buf);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,6 +148,25 @@ private:
   std::string out_, err_;
 };
 
+// The whole text against a pattern: '*' stands for any characters, '#' for
+// one or more digits, every other character for itself.
+bool matches(const char* text, const char* pattern) {
+  if (*pattern == '\0') return *text == '\0';
+  if (*pattern == '*') {
+    for (const char* t = text;; ++t) {
+      if (matches(t, pattern + 1)) return true;
+      if (*t == '\0') return false;
+    }
+  }
+  if (*pattern == '#') {
+    if (*text < '0' || *text > '9') return false;
+    const char* t = text;
+    while (*t >= '0' && *t <= '9') ++t;
+    return matches(t, pattern + 1);
+  }
+  return *text == *pattern && matches(text + 1, pattern + 1);
+}
+
 struct ExitCase {
   const char* label;
   std::vector<std::string> args;
@@ -167,28 +185,28 @@ TEST_P(ProbeExit, PrintsAndEndsWithTheDocumentedStatus) {
   Probe p(c.args, c.mode, false);
   ASSERT_TRUE(p.ended());
   EXPECT_EQ(p.status(), c.status);
-  EXPECT_TRUE(std::regex_match(p.out(), std::regex(c.outPattern))) << p.out();
-  EXPECT_TRUE(std::regex_match(p.err(), std::regex(c.errPattern))) << p.err();
+  EXPECT_TRUE(matches(p.out().c_str(), c.outPattern)) << p.out();
+  EXPECT_TRUE(matches(p.err().c_str(), c.errPattern)) << p.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeExit,
     ::testing::Values(
         ExitCase{"help", {"--help"}, "run", 0,
-                 "\nUSAGE: \n\n   startupProbe [^]*--disPort <int>[^]*Quorvid Startup Probe\n\n"
+                 "\nUSAGE: \n\n   startupProbe *--disPort <int>*Quorvid Startup Probe\n\n"
                  "Press any key to continue\n",
                  ""},
         ExitCase{"version", {"-v"}, "run", 0, "\nstartupProbe  version: 5.10\n\nPress any key to continue\n", ""},
         ExitCase{"bad option", {"--disPort", "24601", "--bogus"}, "run", 1, "Press any key to continue\n",
-                 "PARSE ERROR: Argument: --bogus\n {13}Couldn't find match for argument\n[^]*"},
+                 "PARSE ERROR: Argument: --bogus\n             Couldn't find match for argument\n*"},
         ExitCase{"failed connection", {"--disPort", "0"}, "run", 255, "Error creating exercise connection.\n", ""},
         ExitCase{"toolkit exception", {"--disPort", "24602"}, "dt", 0,
-                 "Caught DtException with stack: \nprobe failure\n    at [^\n]*\\[startupProbe\\.cpp:[0-9]+\\]\n", ""},
+                 "Caught DtException with stack: \nprobe failure\n    at *[startupProbe.cpp:#]\n", ""},
         ExitCase{"standard exception", {"--disPort", "24603"}, "std", 0, "Caught std::exception: probe failure\n", ""},
         ExitCase{"other exception", {"--disPort", "24604"}, "other", 0,
-                 "Caught Unknown Exception in\\. int main\\(int, char\\*\\*\\)\\[startupProbe\\.cpp:[0-9]+\\]\n", ""},
+                 "Caught Unknown Exception in. int main(int, char**)[startupProbe.cpp:#]\n", ""},
         ExitCase{"crash", {"--disPort", "24605"}, "segv", 128 + SIGSEGV, "",
-                 "StartupProbe: caught SIGSEGV \\(11\\); call stack:\n[^]*"}));
+                 "StartupProbe: caught SIGSEGV (11); call stack:\n*"}));
 
 const char* kConfig =
     "<?xml version=\"1.0\"?>\n"

@@ -2,3 +2,8 @@
 #pragma once
 #include <vistrelControl/vistrelControlPdu.h>
 #include <vistrelControl/requestStateVcPdu.h>
+#include <vistrelControl/optionsPdu.h>
+#include <vistrelControl/vistrelDrawControlPdu.h>
+#include <vistrelControl/vdcAttachablePdu.h>
+#include <vistrelControl/vdcCommandPdu.h>
+#include <vistrelControl/vdcLayerPdu.h>

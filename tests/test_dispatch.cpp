@@ -236,7 +236,7 @@ void drainFor(DtExerciseConn& conn, Received& r, size_t want) {
 }  // namespace
 
 TEST(Dispatch, CallbacksReceiveDecodedPdusOverLoopback) {
-  const int port = 23501;
+  const int port = 23601;
   DtExerciseConn sender(port, 1, 1, 1), receiver(port, 1, 2, 2);
   Received got, other;
   DtVistrelControlPdu::addCallback(&receiver, &record, &got);

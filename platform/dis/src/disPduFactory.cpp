@@ -1,0 +1,5 @@
+#include <qvdis/disPduFactory.h>
+
+DtDisPduFactory::DtDisPduFactory() {}
+
+DtDisPduFactory::~DtDisPduFactory() {}

@@ -1,0 +1,198 @@
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <qvdis/exerciseConn.h>
+#include <sys/socket.h>
+
+namespace {
+const int kReceiveBufferSize = 65504;
+const int kHeaderSize = static_cast<int>(sizeof(DtNetPduHeader));
+
+DtInetUdpSocket* openSocket(const DtInetAddr& destination, int port) {
+  if (!destination.isOk() || port <= 0 || port > 65535) return nullptr;
+  return new DtInetUdpSocket(DtInetEndpoint(destination, static_cast<unsigned short>(port)));
+}
+}  // namespace
+
+DtExerciseConn::DtExerciseConn(int port, int exerciseId, int siteId, int applicationNumber,
+                               InitializationStatus* status, bool useIpv6, bool /*asynchIO*/,
+                               bool receiveOwnPdus) {
+  std::unique_ptr<DtInetAddr> broadcast(DtInetUtils::getPrimaryBroadcastAddress(useIpv6));
+  bool argsOk = broadcast && port > 0 && port <= 65535;
+  init0(argsOk ? openSocket(*broadcast, port) : nullptr, true, exerciseId, siteId,
+        applicationNumber, receiveOwnPdus, argsOk ? DtINIT_SOCKET_ERROR : DtINIT_BAD_ARGUMENT,
+        status);
+}
+
+DtExerciseConn::DtExerciseConn(int port, const DtInetAddr& destination, int exerciseId, int siteId,
+                               int applicationNumber, InitializationStatus* status,
+                               bool /*asynchIO*/, bool receiveOwnPdus) {
+  bool argsOk = destination.isOk() && port > 0 && port <= 65535;
+  init0(openSocket(destination, port), true, exerciseId, siteId, applicationNumber,
+        receiveOwnPdus, argsOk ? DtINIT_SOCKET_ERROR : DtINIT_BAD_ARGUMENT, status);
+}
+
+DtExerciseConn::DtExerciseConn(DtInetSocket* socket, int exerciseId, int siteId,
+                               int applicationNumber, InitializationStatus* status) {
+  init0(socket, false, exerciseId, siteId, applicationNumber, false,
+        socket ? DtINIT_SOCKET_ERROR : DtINIT_BAD_ARGUMENT, status);
+}
+
+void DtExerciseConn::init0(DtInetSocket* socket, bool ownsSocket, int exerciseId, int siteId,
+                           int applicationNumber, bool receiveOwnPdus,
+                           InitializationStatus failure, InitializationStatus* status) {
+  socket_ = socket;
+  ownsSocket_ = ownsSocket;
+  receiveOwnPdus_ = receiveOwnPdus;
+  exerciseId_ = exerciseId & 0xff;
+  protocolVersion_ = DtProtocolVersionToSend;
+  address_ = DtSimulationAddress(siteId, applicationNumber);
+  factory_ = new DtDisPduFactory;
+  dispatchDepth_ = 0;
+  callbacksRemoved_ = false;
+  eventNum_ = 0;
+  receiveBuffer_.assign(kReceiveBufferSize, 0);
+  if (socket_) {
+    ownEndpoint_ = socket_->localEndpoint();
+    ownAddressIsLocal_ = ownEndpoint_.address().isAny() || DtInetUtils::isLocalAddress(ownEndpoint_.address());
+  }
+  bool ok = socket_ && socket_->isOk();
+  if (status) *status = ok ? DtINIT_SUCCESS : failure;
+}
+
+DtExerciseConn::~DtExerciseConn() {
+  if (ownsSocket_) delete socket_;
+  delete factory_;
+}
+
+const char* DtExerciseConn::quorvidVersion() { return "5.10"; }
+
+DtEventId DtExerciseConn::nextEventId() {
+  std::lock_guard<std::mutex> lock(eventMutex_);
+  if (++eventNum_ == 0) eventNum_ = 1;
+  return DtEventId(address_.siteId(), address_.applicationId(), eventNum_);
+}
+
+void DtExerciseConn::stamp(DtPdu& pdu) const {
+  pdu.setVersion(protocolVersion_);
+  pdu.setExerciseId(exerciseId_);
+  pdu.setTimeStamp(clock()->simTime(), DtTimeStampRelative);
+}
+
+int DtExerciseConn::sendStamped(DtPdu& pdu) {
+  if (!socket_ || pdu.length() < kHeaderSize) return -1;
+  stamp(pdu);
+  return socket_->send(pdu.packet(), pdu.length());
+}
+
+int DtExerciseConn::send(const DtPdu& pdu) {
+  if (!socket_ || pdu.length() < kHeaderSize) return -1;
+  DtPdu copy(pdu);  // the caller's PDU stays as it is
+  stamp(copy);
+  return socket_->send(copy.packet(), copy.length());
+}
+
+void DtExerciseConn::addPduCallback(int kind, DtPduCallbackFcn cb, void* usr) {
+  if (kind < 0 || kind > 255 || !cb) return;
+  callbacks_[kind].push_back(Callback{cb, usr, true});
+}
+
+void DtExerciseConn::removePduCallback(int kind, DtPduCallbackFcn cb, void* usr) {
+  if (kind < 0 || kind > 255) return;
+  for (Callback& c : callbacks_[kind]) {
+    if (c.active && c.cb == cb && c.usr == usr) {
+      c.active = false;
+      callbacksRemoved_ = true;
+    }
+  }
+  if (dispatchDepth_ == 0) compactCallbacks();
+}
+
+void DtExerciseConn::compactCallbacks() {
+  if (!callbacksRemoved_) return;
+  for (std::vector<Callback>& list : callbacks_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].active) list[kept++] = list[i];
+    list.resize(kept);
+  }
+  callbacksRemoved_ = false;
+}
+
+void DtExerciseConn::dispatch(DtPdu* pdu) {
+  std::vector<Callback>& list = callbacks_[pdu->kind()];
+  // Entries are only marked while callbacks run, and new ones go to the end,
+  // so indexes stay valid; callbacks added now wait for the next PDU.
+  struct Depth {
+    DtExerciseConn* c;
+    explicit Depth(DtExerciseConn* conn) : c(conn) { ++c->dispatchDepth_; }
+    ~Depth() {
+      if (--c->dispatchDepth_ == 0) c->compactCallbacks();
+    }
+  } depth(this);
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!list[i].active) continue;
+    DtPduCallbackFcn cb = list[i].cb;
+    void* usr = list[i].usr;
+    cb(pdu, usr);
+  }
+}
+
+bool DtExerciseConn::isOwnDatagram(const DtInetEndpoint& source) const {
+  if (source.port() != ownEndpoint_.port() || ownEndpoint_.port() == 0) return false;
+  if (!ownEndpoint_.address().isAny()) return source.address() == ownEndpoint_.address();
+  // Bound to every address: the datagram is ours when it came from this host.
+  return ownAddressIsLocal_ && DtInetUtils::isLocalAddress(source.address());
+}
+
+int DtExerciseConn::drainInput(double maxTime, double blockTime) {
+  return drain(maxTime, blockTime, 0);
+}
+
+int DtExerciseConn::drainInput(double maxTime, int maxPdus) { return drain(maxTime, 0.0, maxPdus); }
+
+int DtExerciseConn::drain(double maxTime, double blockTime, int maxPdus) {
+  if (!socket_ || !socket_->isOk()) return 0;
+  typedef std::chrono::steady_clock Steady;
+  const Steady::time_point start = Steady::now();
+  auto elapsed = [&start]() { return std::chrono::duration<double>(Steady::now() - start).count(); };
+  int handed = 0;
+  int taken = 0;
+  int empty = 0;
+  for (;;) {
+    if (maxPdus > 0 && taken >= maxPdus) break;
+    // The time limit is tested between datagrams: one waiting is always taken.
+    if (taken > 0 && maxTime >= 0.0 && elapsed() >= maxTime) break;
+    DtInetEndpoint source;
+    int n = socket_->recv(receiveBuffer_.data(), kReceiveBufferSize, &source, MSG_DONTWAIT);
+    if (n == 0) {
+      // A datagram of no bytes reads as 0 too: go on while more are waiting.
+      if (++empty < 16 && socket_->waitForInput(0.0)) continue;
+      empty = 0;
+      double limit = (maxTime >= 0.0 && maxTime < blockTime) ? maxTime : blockTime;
+      double wait = limit - elapsed();
+      if (wait <= 0.0) break;
+      socket_->waitForInput(wait);
+      continue;
+    }
+    empty = 0;
+    ++taken;
+    // Shorter than a DIS header, another exercise, or our own broadcast
+    // coming back: not for the callbacks.
+    if (n < kHeaderSize) continue;
+    const unsigned char* bytes = receiveBuffer_.data();
+    if (bytes[1] != exerciseId_) continue;
+    if (!receiveOwnPdus_ && isOwnDatagram(source)) continue;
+    int kind = bytes[2];
+    bool wanted = false;
+    for (const Callback& c : callbacks_[kind]) wanted = wanted || c.active;
+    if (!wanted) continue;
+    std::unique_ptr<DtPdu> pdu(factory_->createPdu(bytes, n));
+    if (!pdu) continue;
+    pdu->setReceivedTime(clock()->simTime());
+    dispatch(pdu.get());
+    ++handed;
+  }
+  return handed;
+}

@@ -26,7 +26,7 @@ DtElectromagneticEmissionPdu::DtElectromagneticEmissionPdu(const DtNetPduHeader*
 DtPdu* DtElectromagneticEmissionPdu::create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder,
                                             DtPduFactory* factory) {
   DtElectromagneticEmissionPdu* pdu = new DtElectromagneticEmissionPdu(header, holder, factory);
-  if (pdu->length() < fixedLength || pdu->kind() != kind) {
+  if (pdu->length() < fixedLength || pdu->kind() != pduKind) {
     delete pdu;
     return nullptr;
   }

@@ -13,7 +13,7 @@ DtEntityStatePdu::DtEntityStatePdu(const DtNetPduHeader* header, DtBufferPlaceHo
 
 DtPdu* DtEntityStatePdu::create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory) {
   DtEntityStatePdu* pdu = new DtEntityStatePdu(header, holder, factory);
-  if (pdu->length() < fixedLength || pdu->kind() != kind) {
+  if (pdu->length() < fixedLength || pdu->kind() != pduKind) {
     delete pdu;
     return nullptr;
   }

@@ -18,7 +18,7 @@ public:
       std::lock_guard<std::mutex> lock(mutex());
       entries().push_back(e);
     }
-    conn->addPduCallback(P::kind, &dispatch, e);
+    conn->addPduCallback(P::pduKind, &dispatch, e);
   }
 
   // Removes every registration of cb with usr on the connection.
@@ -39,7 +39,7 @@ public:
     for (Entry* e : gone) {
       // The connection never calls a removed callback again, even in the
       // middle of a dispatch, so the entry can go.
-      conn->removePduCallback(P::kind, &dispatch, e);
+      conn->removePduCallback(P::pduKind, &dispatch, e);
       delete e;
     }
   }

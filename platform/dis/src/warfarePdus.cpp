@@ -57,7 +57,7 @@ DtFirePdu::DtFirePdu(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, 
 
 DtPdu* DtFirePdu::create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory) {
   DtFirePdu* pdu = new DtFirePdu(header, holder, factory);
-  if (pdu->length() < fixedLength || pdu->kind() != kind) {
+  if (pdu->length() < fixedLength || pdu->kind() != pduKind) {
     delete pdu;
     return nullptr;
   }
@@ -102,7 +102,7 @@ DtDetonationPdu::DtDetonationPdu(const DtNetPduHeader* header, DtBufferPlaceHold
 
 DtPdu* DtDetonationPdu::create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory) {
   DtDetonationPdu* pdu = new DtDetonationPdu(header, holder, factory);
-  if (pdu->length() < fixedLength || pdu->kind() != kind) {
+  if (pdu->length() < fixedLength || pdu->kind() != pduKind) {
     delete pdu;
     return nullptr;
   }

@@ -10,6 +10,10 @@ bool DtEmitterBeam::operator==(const DtEmitterBeam& o) const {
          jamming_ == o.jamming_ && targets_ == o.targets_;
 }
 
+DtStateRepository* DtBaseEmitterSystemRepository::clone(bool copyState) const {
+  return copyState ? new DtBaseEmitterSystemRepository(*this) : new DtBaseEmitterSystemRepository();
+}
+
 DtEmitterBeam* DtBaseEmitterSystemRepository::addBeam(int beamNumber, int parameterIndex, int beamFunction) {
   beams_.emplace_back(beamNumber, parameterIndex, beamFunction);
   return &beams_.back();

@@ -25,7 +25,7 @@ private:
 
 class DtElectromagneticEmissionPdu : public DtPdu {
 public:
-  static const int kind = 23;
+  static const int pduKind = 23;
   static const int fixedLength = 28;
   static const int systemHeaderLength = 20;
   static const int beamHeaderLength = 52;
@@ -36,7 +36,7 @@ public:
                                DtPduFactory* factory = nullptr);
   static DtPdu* create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory);
 
-  int internalGetPduKind() const override { return kind; }
+  int internalGetPduKind() const override { return pduKind; }
   void printData() const override;
 
   DtEntityIdentifier emittingEntityId() const { return netField<DtNetEntityIdentifier>(12); }

@@ -7,7 +7,7 @@
 
 class DtEntityStatePdu : public DtPdu {
 public:
-  static const int kind = 1;
+  static const int pduKind = 1;
   // Bytes before the variable parameter records.
   static const int fixedLength = 144;
 
@@ -19,7 +19,7 @@ public:
   // Factory creator: null when the bytes do not hold the fixed part.
   static DtPdu* create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory);
 
-  int internalGetPduKind() const override { return kind; }
+  int internalGetPduKind() const override { return pduKind; }
   void printData() const override;
 
   DtEntityIdentifier entityId() const { return netField<DtNetEntityIdentifier>(12); }

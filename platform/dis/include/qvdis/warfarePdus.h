@@ -48,14 +48,14 @@ protected:
 
 class DtFirePdu : public DtWarfarePdu {
 public:
-  static const int kind = 2;
+  static const int pduKind = 2;
   static const int fixedLength = 96;
 
   explicit DtFirePdu(DtBufferPlaceHolder* holder = nullptr);
   DtFirePdu(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory = nullptr);
   static DtPdu* create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory);
 
-  int internalGetPduKind() const override { return kind; }
+  int internalGetPduKind() const override { return pduKind; }
   void printData() const override;
 
   unsigned int fireMissionIndex() const { return netField<DtNetU32>(36); }
@@ -90,7 +90,7 @@ public:
 // 3 ground impact, 4 ground proximate detonation, 5 detonation, 6 none.
 class DtDetonationPdu : public DtWarfarePdu {
 public:
-  static const int kind = 3;
+  static const int pduKind = 3;
   static const int fixedLength = 104;
 
   explicit DtDetonationPdu(DtBufferPlaceHolder* holder = nullptr);
@@ -100,7 +100,7 @@ public:
   DtDetonationPdu(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory = nullptr);
   static DtPdu* create(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory);
 
-  int internalGetPduKind() const override { return kind; }
+  int internalGetPduKind() const override { return pduKind; }
   void printData() const override;
 
   DtVector32 velocity() const { return netField<DtNetVector32>(36); }

@@ -77,6 +77,7 @@ private:
 // Everything but the event identifier, whose form each binding chooses.
 class DtBaseEmitterSystemRepository : public DtStateRepository {
 public:
+  DtStateRepository* clone(bool copyState) const override;
   void printData() const override;
 
   const DtEntityIdentifier& emittingEntityId() const { return entity_; }

@@ -3,3 +3,4 @@
 vistrel_test(test_dis_math test_dis_math.cpp LIBS qv)
 vistrel_test(test_dis_pdus test_dis_pdus.cpp LIBS qvDIS)
 vistrel_test(test_dis_objects test_dis_objects.cpp LIBS qvDIS)
+vistrel_test(test_dis_pcap test_dis_pcap.cpp LIBS qvDIS)

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <qvdis/inetAddr.h>
 #include <sys/socket.h>
@@ -17,16 +16,12 @@ DtInetAddr::DtInetAddr(const char* text, const char* netmask) : family_(4), ok_(
   } else if (inet_pton(AF_INET6, text, bytes_) == 1) {
     family_ = 6;
     ok_ = true;
+  } else if (std::strcmp(text, "localhost") == 0) {
+    // Names are not looked up: that would ask a name server off this host.
+    inet_pton(AF_INET, "127.0.0.1", bytes_);
+    ok_ = true;
   } else {
-    addrinfo hints;
-    std::memset(&hints, 0, sizeof hints);
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(text, nullptr, &hints, &found) == 0 && found) {
-      *this = DtInetAddr(found->ai_addr);
-      freeaddrinfo(found);
-    }
-    if (!ok_) return;
+    return;
   }
   if (netmask && *netmask && family_ == 4) {
     unsigned char mask[4];

@@ -33,12 +33,14 @@ public:
                  InitializationStatus* status = nullptr, bool useIpv6 = false,
                  bool asynchIO = false, bool receiveOwnPdus = false);
   // Sends to destination (broadcast, multicast or one host) on port,
-  // receives on port; a multicast group is joined.
+  // receives on port; a multicast group is joined. With one host as
+  // destination only one of the sockets sharing its port gets each datagram.
   DtExerciseConn(int port, const DtInetAddr& destination, int exerciseId, int siteId,
                  int applicationNumber, InitializationStatus* status = nullptr,
                  bool asynchIO = false, bool receiveOwnPdus = false);
   // Sends and receives through the caller's socket, which the connection uses
-  // but does not own (the caller deletes it after the connection).
+  // but does not own (the caller deletes it after the connection). Datagrams
+  // whose source is the socket's localEndpoint() are taken as its own.
   DtExerciseConn(DtInetSocket* socket, int exerciseId, int siteId, int applicationNumber,
                  InitializationStatus* status = nullptr);
   ~DtExerciseConn() override;

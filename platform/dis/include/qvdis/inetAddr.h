@@ -8,7 +8,8 @@ class DtInetAddr {
 public:
   // 0.0.0.0, the IPv4 wildcard.
   DtInetAddr();
-  // A numeric IPv4 or IPv6 address, or a host name. With a netmask (an IPv4
+  // A numeric IPv4 or IPv6 address, or "localhost" (names are not looked
+  // up). With a netmask (an IPv4
   // text, null or empty for none) the result is the broadcast address of the
   // address's subnet: 127.0.0.1 with 255.0.0.0 gives 127.255.255.255.
   // A text that names no address gives a wildcard address that is not ok.

@@ -1,8 +1,10 @@
 // The toolkit's string type.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 class DtString {
 public:
@@ -11,6 +13,14 @@ public:
   DtString(const char* s, size_t n) : s_(s ? std::string(s, n) : std::string()) {}
   DtString(const std::string& s) : s_(s) {}
   DtString(std::string&& s) : s_(std::move(s)) {}
+  // A number as text ("%g"). Floating point only, so DtString(0) stays the
+  // null text.
+  template <class F, typename std::enable_if<std::is_floating_point<F>::value, int>::type = 0>
+  explicit DtString(F value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+    s_ = buf;
+  }
 
   operator const char*() const { return s_.c_str(); }
   const char* c_str() const { return s_.c_str(); }

@@ -1,0 +1,16 @@
+// Keyboard polls on standard input. None of them blocks.
+#pragma once
+
+// True when a key was typed (the key is consumed). False when nothing is
+// waiting, and also once standard input has ended.
+bool DtPollBlockingInputChar();
+
+// The next typed line without its end of line, or null when no whole line is
+// waiting. At end of input a last unterminated line is still returned once.
+// The text stays valid until the next poll.
+const char* DtPollBlockingInputLine();
+
+// True once standard input has reached its end or cannot be read (closed,
+// redirected from an empty file). Lets a wait for a key give up instead of
+// spinning forever.
+bool DtInputEnded();

@@ -1,0 +1,1 @@
+vistrel_test(test_options_pdu ${CMAKE_CURRENT_SOURCE_DIR}/test_options_pdu.cpp LIBS vistrelControlToolkitDIS)

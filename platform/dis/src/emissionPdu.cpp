@@ -90,7 +90,7 @@ void DtElectromagneticEmissionPdu::readBeam(const Beam& bm, DtEmitterBeam& out) 
   for (int t = 0; t < bm.targets; ++t) {
     long o = b + beamHeaderLength + t * targetLength;
     DtEmitterTarget tg;
-    tg.entityId = netField<DtNetEntityIdentifier>(o);
+    tg.entityId = DtEntityIdentifier(netField<DtNetEntityIdentifier>(o));
     tg.emitterNumber = byteAt(o + 6);
     tg.beamNumber = byteAt(o + 7);
     out.targets().push_back(tg);

@@ -71,7 +71,7 @@ void DtEntityPublisher::init(const DtEntityType& type, int algorithm, int force,
                              const DtEntityIdentifier& id) {
   esr_ = static_cast<DtEntityStateRepository*>(stateRep());
   esr_->setEntityType(type);
-  esr_->setGuise(&guise == &guiseSameAsType() || guise == guiseSameAsType() ? type : guise);
+  esr_->setGuise(guise == guiseSameAsType() ? type : guise);
   esr_->setAlgorithm(algorithm);
   esr_->setForceId(force);
   esr_->setEntityId((id.isNull() && exerciseConn()) ? chooseId(exerciseConn()) : id);

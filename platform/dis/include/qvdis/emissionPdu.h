@@ -39,7 +39,7 @@ public:
   int internalGetPduKind() const override { return pduKind; }
   void printData() const override;
 
-  DtEntityIdentifier emittingEntityId() const { return netField<DtNetEntityIdentifier>(12); }
+  DtEntityIdentifier emittingEntityId() const { return DtEntityIdentifier(netField<DtNetEntityIdentifier>(12)); }
   void setEmittingEntityId(const DtEntityIdentifier& v) { setNetField<DtNetEntityIdentifier>(12, v); }
   DtEventId eventId() const;
   void setEventId(const DtEventId& v);

@@ -22,7 +22,7 @@ public:
   int internalGetPduKind() const override { return pduKind; }
   void printData() const override;
 
-  DtEntityIdentifier entityId() const { return netField<DtNetEntityIdentifier>(12); }
+  DtEntityIdentifier entityId() const { return DtEntityIdentifier(netField<DtNetEntityIdentifier>(12)); }
   void setEntityId(const DtEntityIdentifier& v) { setNetField<DtNetEntityIdentifier>(12, v); }
   int forceId() const { return byteAt(18); }
   void setForceId(int v) { setByteAt(18, static_cast<unsigned char>(v)); }

@@ -29,12 +29,12 @@ public:
 class DtWarfarePdu : public DtInteraction {
 public:
   // Entity that fired.
-  DtEntityIdentifier attackerId() const { return netField<DtNetEntityIdentifier>(12); }
+  DtEntityIdentifier attackerId() const { return DtEntityIdentifier(netField<DtNetEntityIdentifier>(12)); }
   void setAttackerId(const DtEntityIdentifier& v) { setNetField<DtNetEntityIdentifier>(12, v); }
-  DtEntityIdentifier targetId() const { return netField<DtNetEntityIdentifier>(18); }
+  DtEntityIdentifier targetId() const { return DtEntityIdentifier(netField<DtNetEntityIdentifier>(18)); }
   void setTargetId(const DtEntityIdentifier& v) { setNetField<DtNetEntityIdentifier>(18, v); }
   // The munition as an entity of its own, or the null id.
-  DtEntityIdentifier munitionId() const { return netField<DtNetEntityIdentifier>(24); }
+  DtEntityIdentifier munitionId() const { return DtEntityIdentifier(netField<DtNetEntityIdentifier>(24)); }
   void setMunitionId(const DtEntityIdentifier& v) { setNetField<DtNetEntityIdentifier>(24, v); }
   DtEventId eventId() const;
   void setEventId(const DtEventId& v);

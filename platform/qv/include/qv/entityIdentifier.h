@@ -37,6 +37,9 @@ class DtNetEntityIdentifier;
 class DtEntityIdentifier {
 public:
   static const DtEntityIdentifier nullId;
+  // Given to a publisher: let the connection choose the identifier. The same
+  // value as nullId, which no published entity can have.
+  static const DtEntityIdentifier& defaultId() { return nullId; }
 
   DtEntityIdentifier() : entity_(0) {}
   DtEntityIdentifier(int site, int host, int entity)
@@ -98,7 +101,6 @@ public:
     entity_ = id.entityNum();
     return *this;
   }
-  operator DtEntityIdentifier() const { return DtEntityIdentifier(*this); }
   unsigned short site() const { return site_; }
   unsigned short host() const { return host_; }
   unsigned short entity() const { return entity_; }

@@ -31,3 +31,5 @@
 #include <vistrelControl/vdc3DAttachPoint.h>
 #include <vistrelControl/vdcDrawLayer.h>
 #include <vistrelControl/vdcSegment.h>
+#include <vistrelControl/customRemoteControlSender.h>
+#include <vistrelControl/vistrelRemoteController.h>

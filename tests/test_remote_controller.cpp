@@ -240,6 +240,8 @@ std::string modeCaseName(const testing::TestParamInfo<ModeCase>& info) {
   return name + "_only_" + op.args[info.param.only].name;
 }
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << modeCaseName(testing::TestParamInfo<ModeCase>(c, 0)); }
+
 class ModeOperation : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeOperation, SendsCommandLengthMaskAndFields) {
@@ -295,6 +297,8 @@ struct SetModeCase {
   std::vector<unsigned long> masks;
   bool refused;
 };
+
+void PrintTo(const SetModeCase& c, std::ostream* os) { *os << c.name; }
 
 class SetMode : public testing::TestWithParam<SetModeCase> {};
 
@@ -381,6 +385,8 @@ std::vector<DtEntityIdentifier> idsOf(const DtGlobalObjectDesignatorList& l) {
   return ids;
 }
 
+void PrintTo(const ModelessCase& c, std::ostream* os) { *os << c.name; }
+
 class ModelessOperation : public testing::TestWithParam<ModelessCase> {};
 
 TEST_P(ModelessOperation, SendsListsAndFixedMask) {
@@ -435,6 +441,8 @@ struct MoveCase {
   bool reset;
   unsigned long mask;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveOperation : public testing::TestWithParam<MoveCase> {};
 
@@ -493,6 +501,8 @@ struct OptionCase {
   std::vector<int> options;
   std::function<void(const DtOptionsPdu&)> check;
 };
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionSender : public testing::TestWithParam<OptionCase> {};
 

@@ -156,6 +156,8 @@ const DtEntityIdentifier kAll = DtVistrelRemoteController::SEND_TO_ALL;
 const DtEntityIdentifier kOther(7, 7, 7);
 const DtEntityIdentifier kNull;
 
+void PrintTo(const ReceptionCase& c, std::ostream* os) { *os << c.name; }
+
 class Reception : public testing::TestWithParam<ReceptionCase> {};
 
 TEST_P(Reception, HandsReportsToMatchingRecordsInOrder) {
@@ -274,6 +276,8 @@ struct OwnedCase {
   int port;
   int kind;  // 0 ports, 1 address, 2 socket
 };
+
+void PrintTo(const OwnedCase& c, std::ostream* os) { *os << c.name; }
 
 class OwnedConnection : public testing::TestWithParam<OwnedCase> {};
 

@@ -56,14 +56,10 @@ long DtVdcLinePdu::record(unsigned int i) const {
   return (l == Current ? kRecordsCurrent : kRecordsSegmentedV0) + kRecordSize * static_cast<long>(i);
 }
 
-long DtVdcLinePdu::styleByte() const { return layout() == PlainV0 ? kPlainFlags : (record(0) < 0 ? -1 : record(0) + kRecStyle); }
-
-long DtVdcLinePdu::patternField() const {
-  return layout() == PlainV0 ? kPlainPattern : (record(0) < 0 ? -1 : record(0) + kRecPattern);
-}
-
-long DtVdcLinePdu::thicknessField() const {
-  return layout() == PlainV0 ? kPlainThickness : (record(0) < 0 ? -1 : record(0) + kRecThickness);
+long DtVdcLinePdu::lookField(unsigned int i, long plainOffset, long inRecord) const {
+  if (layout() == PlainV0) return plainOffset;
+  long r = record(i);
+  return r < 0 ? -1 : r + inRecord;
 }
 
 void DtVdcLinePdu::setNumSegments(unsigned char n) {
@@ -90,80 +86,69 @@ unsigned char DtVdcLinePdu::numSegments() const {
 }
 
 // The un-indexed setters address segment 0 (the single fields of a plain
-// line); a line without segments has nothing to write.
+// line); a line without segments has nothing to write. The indexed setters
+// leave a plain line alone.
+
+void DtVdcLinePdu::setStyleBits(long at, unsigned char mask, unsigned int value) {
+  if (at < 0) return;
+  // Values outside the enumerations must not spill into the other bits.
+  setByteAt(at, static_cast<unsigned char>((byteAt(at) & ~mask) | (value & mask)));
+}
 
 void DtVdcLinePdu::setArrowStyle(DtVdcLineArrowStyle style) {
-  long at = styleByte();
-  if (at < 0) return;
-  setByteAt(at, static_cast<unsigned char>((byteAt(at) & ~kStyleBits) | (style & kStyleBits)));
+  setStyleBits(lookField(0, kPlainFlags, kRecStyle), kStyleBits, style);
 }
 
 void DtVdcLinePdu::setArrowStyle(unsigned int i, DtVdcLineArrowStyle style) {
-  long r = record(i);
-  if (r < 0) return;
-  long at = r + kRecStyle;
-  setByteAt(at, static_cast<unsigned char>((byteAt(at) & ~kStyleBits) | (style & kStyleBits)));
+  if (layout() != PlainV0) setStyleBits(lookField(i, kPlainFlags, kRecStyle), kStyleBits, style);
 }
 
 DtVdcLinePdu::DtVdcLineArrowStyle DtVdcLinePdu::arrowStyle(unsigned int i) const {
-  long at = layout() == PlainV0 ? kPlainFlags : record(i);
-  if (at < 0) return DtVdcStyleNoArrow;
-  if (layout() != PlainV0) at += kRecStyle;
-  return static_cast<DtVdcLineArrowStyle>(byteAt(at) & kStyleBits);
+  long at = lookField(i, kPlainFlags, kRecStyle);
+  return static_cast<DtVdcLineArrowStyle>(at < 0 ? 0 : byteAt(at) & kStyleBits);
 }
 
 void DtVdcLinePdu::setAppearance(DtVdcLineAppearance appearance) {
-  long at = styleByte();
-  if (at < 0) return;
-  setByteAt(at, static_cast<unsigned char>((byteAt(at) & ~kAppearanceBits) | (appearance & kAppearanceBits)));
+  setStyleBits(lookField(0, kPlainFlags, kRecStyle), kAppearanceBits, appearance);
 }
 
 void DtVdcLinePdu::setAppearance(unsigned int i, DtVdcLineAppearance appearance) {
-  long r = record(i);
-  if (r < 0) return;
-  long at = r + kRecStyle;
-  setByteAt(at, static_cast<unsigned char>((byteAt(at) & ~kAppearanceBits) | (appearance & kAppearanceBits)));
+  if (layout() != PlainV0) setStyleBits(lookField(i, kPlainFlags, kRecStyle), kAppearanceBits, appearance);
 }
 
 DtVdcLinePdu::DtVdcLineAppearance DtVdcLinePdu::appearance(unsigned int i) const {
-  long at = layout() == PlainV0 ? kPlainFlags : record(i);
-  if (at < 0) return DtVdcLineAppearanceStraight;
-  if (layout() != PlainV0) at += kRecStyle;
-  return static_cast<DtVdcLineAppearance>(byteAt(at) & kAppearanceBits);
+  long at = lookField(i, kPlainFlags, kRecStyle);
+  return static_cast<DtVdcLineAppearance>(at < 0 ? 0 : byteAt(at) & kAppearanceBits);
 }
 
 void DtVdcLinePdu::setThickness(unsigned char thickness) {
-  long at = thicknessField();
+  long at = lookField(0, kPlainThickness, kRecThickness);
   if (at >= 0) setNetField<DtNetU32>(at, static_cast<unsigned int>(thickness));
 }
 
 void DtVdcLinePdu::setThickness(unsigned int i, unsigned char thickness) {
-  long r = record(i);
-  if (r >= 0) setNetField<DtNetU32>(r + kRecThickness, static_cast<unsigned int>(thickness));
+  long at = layout() == PlainV0 ? -1 : lookField(i, kPlainThickness, kRecThickness);
+  if (at >= 0) setNetField<DtNetU32>(at, static_cast<unsigned int>(thickness));
 }
 
 unsigned char DtVdcLinePdu::thickness(unsigned int i) const {
-  long at = layout() == PlainV0 ? kPlainThickness : record(i);
-  if (at < 0) return 0;
-  if (layout() != PlainV0) at += kRecThickness;
-  return static_cast<unsigned char>(netField<DtNetU32>(at) & 0xffu);
+  long at = lookField(i, kPlainThickness, kRecThickness);
+  return at < 0 ? 0 : static_cast<unsigned char>(netField<DtNetU32>(at) & 0xffu);
 }
 
 void DtVdcLinePdu::setPattern(DtNetU32 pattern) {
-  long at = patternField();
+  long at = lookField(0, kPlainPattern, kRecPattern);
   if (at >= 0) setNetField<DtNetU32>(at, static_cast<unsigned int>(pattern));
 }
 
 void DtVdcLinePdu::setPattern(unsigned int i, DtNetU32 pattern) {
-  long r = record(i);
-  if (r >= 0) setNetField<DtNetU32>(r + kRecPattern, static_cast<unsigned int>(pattern));
+  long at = layout() == PlainV0 ? -1 : lookField(i, kPlainPattern, kRecPattern);
+  if (at >= 0) setNetField<DtNetU32>(at, static_cast<unsigned int>(pattern));
 }
 
 DtNetU32 DtVdcLinePdu::pattern(unsigned int i) const {
-  long at = layout() == PlainV0 ? kPlainPattern : record(i);
-  if (at < 0) return DtNetU32(0u);
-  if (layout() != PlainV0) at += kRecPattern;
-  return netField<DtNetU32>(at);
+  long at = lookField(i, kPlainPattern, kRecPattern);
+  return at < 0 ? DtNetU32(0u) : netField<DtNetU32>(at);
 }
 
 void DtVdcLinePdu::setColor(unsigned int i, const unsigned char* rgba) {
@@ -184,9 +169,8 @@ void DtVdcLinePdu::setPercentage(unsigned int i, unsigned char percent) {
 }
 
 unsigned char DtVdcLinePdu::percentage(unsigned int i) const {
-  if (layout() == PlainV0) return byteAt(kPlainPercentage);
-  long r = record(i);
-  return r < 0 ? 0 : byteAt(r + kRecPercentage);
+  long at = lookField(i, kPlainPercentage, kRecPercentage);
+  return at < 0 ? 0 : byteAt(at);
 }
 
 void DtVdcLinePdu::setCheckLos(bool on) {

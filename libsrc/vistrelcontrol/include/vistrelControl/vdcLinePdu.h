@@ -6,13 +6,14 @@
 
 class DtVdcLinePdu : public DtVdcAttachablePdu {
 public:
-  enum DtVdcLineArrowStyle {
+  // Fixed underlying type: a caller may pass any value.
+  enum DtVdcLineArrowStyle : int {
     DtVdcStyleNoArrow = 0,
     DtVdcStyleArrowEnd = 1,
     DtVdcStyleArrowStart = 2,
     DtVdcStyleArrowDouble = 3
   };
-  enum DtVdcLineAppearance { DtVdcLineAppearanceStraight = 0, DtVdcLineAppearanceLightning = 8 };
+  enum DtVdcLineAppearance : int { DtVdcLineAppearanceStraight = 0, DtVdcLineAppearanceLightning = 8 };
 
   explicit DtVdcLinePdu(DtBufferPlaceHolder* holder = nullptr);
   DtVdcLinePdu(const DtNetViewControlPdu* pdu, DtBufferPlaceHolder* holder, DtPduFactory* factory);
@@ -63,11 +64,11 @@ private:
   Layout layout() const;
   // Offset of segment i's record, or -1 when the line has no such segment.
   long record(unsigned int i) const;
-  // Offset of the byte holding arrow style and appearance for the
-  // un-indexed setters, or -1 when there is none.
-  long styleByte() const;
-  long patternField() const;
-  long thicknessField() const;
+  // Offset of a look field of segment i: the single field of a plain line
+  // (whatever i), else the field in segment i's record; -1 when the line
+  // has no segment i.
+  long lookField(unsigned int i, long plainOffset, long inRecord) const;
+  void setStyleBits(long at, unsigned char mask, unsigned int value);
 };
 
 // The version-0 plain line: one look for the whole line.

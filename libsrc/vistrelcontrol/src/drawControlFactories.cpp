@@ -1,6 +1,10 @@
 // Empty draw PDUs by draw type, in the current and the version-0 form.
 #include <vistrelControl/vdcCommandPdu.h>
 #include <vistrelControl/vdcLayerPdu.h>
+#include <vistrelControl/vdcAttributePdu.h>
+#include <vistrelControl/vdcLinePdu.h>
+#include <vistrelControl/vdcPolyObjectPdu.h>
+#include <vistrelControl/vdcTextPdu.h>
 #include <vistrelControl/vistrelDrawControlPdu.h>
 
 namespace {
@@ -23,12 +27,45 @@ DtVistrelDrawControlPdu* DtNewDrawControlPdu(DtViewerCommand type) {
     case DtVdcCommandRemoveFromLayer:
       return make<DtVdcCommandPdu>(type);
 
-    // Line (2521, 2531 -> 2521; 2522, 2532 -> 2522): DtVdcLinePdu.
-    // Poly object 2541-2545: DtVdcPolyObjectPdu. Triangle 2551, 2552:
-    // DtVdcTrianglePdu. Area 2555: DtVdcAreaPdu. Text 2561, 2562:
-    // DtVdcTextPdu. Attribute 2571-2577: DtVdcAttributePdu. Attribute update
-    // 2581-2583: DtVdcAttributeUpdatePdu.
-    // TODO: add these cases with their classes.
+    // The current form has one line class: segmented types map to lines.
+    case DtVdc2DLine:
+    case DtVdc2DSegmentedLine:
+      return make<DtVdcLinePdu>(DtVdc2DLine);
+    case DtVdc3DLine:
+    case DtVdc3DSegmentedLine:
+      return make<DtVdcLinePdu>(DtVdc3DLine);
+
+    case DtVdcCircle:
+    case DtVdcSphere:
+    case DtVdcSquare:
+    case DtVdcCube:
+    case DtVdcCylinder:
+      return make<DtVdcPolyObjectPdu>(type);
+
+    case DtVdc2DTriangle:
+    case DtVdc3DTriangle:
+      return make<DtVdcTrianglePdu>(type);
+
+    case DtVdc3DArea:
+      return make<DtVdcAreaPdu>(DtVdc3DArea);
+
+    case DtVdc2DText:
+    case DtVdc3DText:
+      return make<DtVdcTextPdu>(type);
+
+    case DtVdcAttributeGroupTemplate:
+    case DtVdcAttributeGroup:
+    case DtVdcAttributeNoValue:
+    case DtVdcAttributeSingleValue:
+    case DtVdcAttributeGraphicSingleValue:
+    case DtVdcAttributeGraphicListValue:
+    case DtVdcAttributeBitmap:
+      return make<DtVdcAttributePdu>(type);
+
+    case DtVdcAttributeValueSet:
+    case DtVdcAttributeValueReset:
+    case DtVdcAttributeValueSetText:
+      return make<DtVdcAttributeUpdatePdu>(type);
 
     case DtVdcLayer:
       return make<DtVdcLayerPdu>(DtVdcLayer);
@@ -50,13 +87,43 @@ DtVistrelDrawControlPdu* DtNewDrawControlPduV0(DtViewerCommand type) {
     case DtVdcCommandRemoveFromLayer:
       return make<DtVdcCommandPduV0>(type);
 
-    // Line 2521, 2522: DtVdcLinePduV0. Segmented line 2531, 2532:
-    // DtVdcSegmentedLinePduV0. Poly object 2541-2545: DtVdcPolyObjectPduV0.
-    // Triangle 2551, 2552: DtVdcTrianglePduV0. Text 2561, 2562:
-    // DtVdcTextPduV0. Attribute 2571-2577: DtVdcAttributePduV0. Attribute
-    // update 2581-2583: DtVdcAttributeUpdatePduV0. Each writes the given type.
-    // No version-0 area exists (2555 gives null).
-    // TODO: add these cases with their classes.
+    case DtVdc2DLine:
+    case DtVdc3DLine:
+      return make<DtVdcLinePduV0>(type);
+    case DtVdc2DSegmentedLine:
+    case DtVdc3DSegmentedLine:
+      return make<DtVdcSegmentedLinePduV0>(type);
+
+    case DtVdcCircle:
+    case DtVdcSphere:
+    case DtVdcSquare:
+    case DtVdcCube:
+    case DtVdcCylinder:
+      return make<DtVdcPolyObjectPduV0>(type);
+
+    case DtVdc2DTriangle:
+    case DtVdc3DTriangle:
+      return make<DtVdcTrianglePduV0>(type);
+
+    // The version-0 area is never made new (2555 gives null).
+
+    case DtVdc2DText:
+    case DtVdc3DText:
+      return make<DtVdcTextPduV0>(type);
+
+    case DtVdcAttributeGroupTemplate:
+    case DtVdcAttributeGroup:
+    case DtVdcAttributeNoValue:
+    case DtVdcAttributeSingleValue:
+    case DtVdcAttributeGraphicSingleValue:
+    case DtVdcAttributeGraphicListValue:
+    case DtVdcAttributeBitmap:
+      return make<DtVdcAttributePduV0>(type);
+
+    case DtVdcAttributeValueSet:
+    case DtVdcAttributeValueReset:
+    case DtVdcAttributeValueSetText:
+      return make<DtVdcAttributeUpdatePduV0>(type);
 
     case DtVdcLayer:
       return make<DtVdcLayerPduV0>(type);

@@ -1,7 +1,7 @@
 // The 16-bit command of a control PDU (DIS kind 202) and its printed names.
 #pragma once
 
-enum DtViewerCommand {
+enum DtViewerCommand : int {
   DtViewerAbsolute = 0,
   DtViewerTether = 1,
   DtViewerCompass = 2,

@@ -1,0 +1,4 @@
+# View-control, group and modeless PDUs.
+vistrel_test(test_view_control_layout test_view_control_layout.cpp LIBS vistrelControlToolkitDIS)
+vistrel_test(test_view_control_text test_view_control_text.cpp LIBS vistrelControlToolkitDIS)
+vistrel_test(test_view_control_lists test_view_control_lists.cpp LIBS vistrelControlToolkitDIS)

@@ -378,14 +378,19 @@ TEST(Monitor, DecodedModePrintsEachPduAsItsClass) {
   }
   EXPECT_EQ(banners, 1);
 
-  // The control PDUs came out as their classes, not as the bare base.
-  std::unique_ptr<unsigned char[]> vc(new unsigned char[t.viewControl.size()]);
-  std::memcpy(vc.get(), t.viewControl.data(), t.viewControl.size());
-  DtBufferPlaceHolder holder(vc.get(), static_cast<int>(t.viewControl.size()));
-  std::unique_ptr<DtPdu> decoded(
-      DtVistrelControlPdu::create(reinterpret_cast<const DtNetPduHeader*>(vc.get()), &holder, nullptr));
-  ASSERT_NE(decoded, nullptr);
-  EXPECT_EQ(dynamic_cast<DtVistrelControlPdu&>(*decoded).viewerCommand(), static_cast<DtViewerCommand>(0));
+  // The control PDUs came out as their classes, with their own fields.
+  auto decode = [](const Bytes& b) {
+    static std::vector<std::unique_ptr<unsigned char[]>> keep;
+    keep.emplace_back(new unsigned char[b.size()]);
+    std::memcpy(keep.back().get(), b.data(), b.size());
+    DtBufferPlaceHolder holder(keep.back().get(), static_cast<int>(b.size()));
+    return std::unique_ptr<DtPdu>(
+        DtVistrelControlPdu::create(reinterpret_cast<const DtNetPduHeader*>(keep.back().get()), &holder, nullptr));
+  };
+  std::unique_ptr<DtPdu> viewControl = decode(t.viewControl), draw = decode(t.draw);
+  EXPECT_NE(dynamic_cast<DtAbsoluteVCPdu*>(viewControl.get()), nullptr);
+  EXPECT_NE(dynamic_cast<DtVdcCommandPdu*>(draw.get()), nullptr);
+  EXPECT_NE(want[1].find("1234.5"), std::string::npos) << want[1];
   EXPECT_NE(want[2].find(dumpLine("ObjectId", "42")), std::string::npos) << want[2];
   EXPECT_NE(want[2].find("CommandHide"), std::string::npos) << want[2];
 

@@ -1,6 +1,7 @@
 // Every public header of the vistrel control library.
 #pragma once
 #include <vistrelControl/vistrelControlPdu.h>
+#include <vistrelControl/requestStateVcPdu.h>
 #include <vistrelControl/vcIgnoreMask.h>
 #include <vistrelControl/absoluteVcPdu.h>
 #include <vistrelControl/tetherVcPdu.h>

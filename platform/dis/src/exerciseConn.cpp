@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -147,10 +148,34 @@ bool DtExerciseConn::isOwnDatagram(const DtInetEndpoint& source) const {
 }
 
 int DtExerciseConn::drainInput(double maxTime, double blockTime) {
-  return drain(maxTime, blockTime, 0);
+  int n = drain(maxTime, blockTime, 0);
+  runDrainCallbacks();
+  return n;
 }
 
-int DtExerciseConn::drainInput(double maxTime, int maxPdus) { return drain(maxTime, 0.0, maxPdus); }
+int DtExerciseConn::drainInput(double maxTime, int maxPdus) {
+  int n = drain(maxTime, 0.0, maxPdus);
+  runDrainCallbacks();
+  return n;
+}
+
+void DtExerciseConn::addDrainCallback(DtDrainCallbackFcn cb, void* usr) {
+  if (cb) drainCallbacks_.emplace_back(cb, usr);
+}
+
+void DtExerciseConn::removeDrainCallback(DtDrainCallbackFcn cb, void* usr) {
+  auto& v = drainCallbacks_;
+  v.erase(std::remove(v.begin(), v.end(), std::make_pair(cb, usr)), v.end());
+}
+
+void DtExerciseConn::runDrainCallbacks() {
+  // A copy: callbacks may add or remove drain callbacks.
+  std::vector<std::pair<DtDrainCallbackFcn, void*>> now(drainCallbacks_);
+  for (const auto& c : now) {
+    auto& v = drainCallbacks_;
+    if (std::find(v.begin(), v.end(), c) != v.end()) c.first(c.second);
+  }
+}
 
 int DtExerciseConn::drain(double maxTime, double blockTime, int maxPdus) {
   if (!socket_ || !socket_->isOk()) return 0;

@@ -86,6 +86,12 @@ public:
   // no limit).
   int drainInput(double maxTime, int maxPdus);
 
+  // Called at the end of every drainInput(), after the PDU callbacks (the
+  // reflected object lists time out silent objects there).
+  typedef void (*DtDrainCallbackFcn)(void* usr);
+  void addDrainCallback(DtDrainCallbackFcn cb, void* usr);
+  void removeDrainCallback(DtDrainCallbackFcn cb, void* usr);
+
   // The socket traffic goes through (the replay program sends raw bytes on it).
   DtInetSocket* socket() { return socket_; }
 
@@ -122,4 +128,6 @@ private:
   DtInetEndpoint ownEndpoint_;  // where this connection's datagrams come from
   bool ownAddressIsLocal_;
   std::vector<unsigned char> receiveBuffer_;
+  std::vector<std::pair<DtDrainCallbackFcn, void*>> drainCallbacks_;
+  void runDrainCallbacks();
 };

@@ -37,6 +37,9 @@ class DtNetEntityIdentifier;
 class DtEntityIdentifier {
 public:
   static const DtEntityIdentifier nullId;
+  // Given to a publisher: let the connection choose the identifier. The same
+  // value as nullId, which no published entity can have.
+  static const DtEntityIdentifier& defaultId() { return nullId; }
 
   DtEntityIdentifier() : entity_(0) {}
   DtEntityIdentifier(int site, int host, int entity)

@@ -1,0 +1,33 @@
+#include <cstdlib>
+#include <qv/entityType.h>
+
+namespace {
+long readField(const char*& p) {
+  char* end = nullptr;
+  long v = std::strtol(p, &end, 10);
+  p = end;
+  if (*p) ++p;
+  return v;
+}
+}  // namespace
+
+DtEntityType::DtEntityType(const char* text) : DtEntityType() {
+  if (!text) return;
+  const char* p = text;
+  long f[7];
+  for (long& v : f) v = readField(p);
+  *this = DtEntityType(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]), static_cast<int>(f[3]),
+                       static_cast<int>(f[4]), static_cast<int>(f[5]), static_cast<int>(f[6]));
+}
+
+const DtEntityType& DtEntityType::nullType() {
+  static const DtEntityType null;
+  return null;
+}
+
+const char* DtEntityType::string() const {
+  text_ = std::to_string(kind_) + ":" + std::to_string(domain_) + ":" + std::to_string(country_) + ":" +
+          std::to_string(category_) + ":" + std::to_string(subcategory_) + ":" + std::to_string(specific_) + ":" +
+          std::to_string(extra_);
+  return text_.c_str();
+}

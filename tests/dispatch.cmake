@@ -1,0 +1,1 @@
+vistrel_test(test_dispatch test_dispatch.cpp LIBS vistrelControlToolkitDIS qvDIS)

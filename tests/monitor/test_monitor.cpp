@@ -15,6 +15,7 @@
 #include <qv/systemInfo.h>
 #include <qv/unknownPdu.h>
 #include <qvdis/disPduFactory.h>
+#include <qvdis/entityStatePdu.h>
 #include <qvdis/pawnixCustomPdu.h>
 #include <sstream>
 #include <string>
@@ -22,7 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include <vistrelControl.h>
+#include <vistrelControl/absoluteVcPdu.h>
+#include <vistrelControl/vdcCommandPdu.h>
+#include <vistrelControl/vistrelControlPdu.h>
 
 namespace {
 
@@ -211,6 +214,14 @@ Bytes hideCommandDraw() {
   return Bytes(p.netRep(), p.netRep() + p.length());
 }
 
+// A standard DIS PDU: an entity's state.
+Bytes entityState() {
+  DtEntityStatePdu p;
+  p.setEntityId(DtEntityIdentifier(7, 8, 9));
+  p.setMarkingText("MON 1");
+  return Bytes(p.netRep(), p.netRep() + p.length());
+}
+
 // What the monitor's decoding prints for these bytes: the object its factory
 // (or, for a version it does not take, the unknown PDU) builds from them.
 std::string expectedPrint(const Bytes& b, bool unknownVersion = false) {
@@ -310,6 +321,7 @@ struct Traffic {
   Bytes custom = datagram(7, 220, 20, 0, 20);
   Bytes viewControl = absoluteViewControl();
   Bytes draw = hideCommandDraw();
+  Bytes entity = entityState();
   Bytes longer7 = datagram(7, 220, 36, 0, 40);    // 4 bytes more than its header says
   Bytes longer6 = datagram(6, 220, 36, 0, 40);    // the same in DIS 6: no size check
   Bytes unknownKind = datagram(7, 99, 24, 0, 24);
@@ -323,7 +335,7 @@ struct Traffic {
   Bytes coupledSecondTooLong = concat(datagram(7, 220, 20, 0x08, 24), datagram(7, 220, 48, 0, 32));
 
   std::vector<Bytes> all() const {
-    return {custom, viewControl, draw, longer7, longer6, unknownKind, oldVersion, fiveBytes,
+    return {custom, viewControl, draw, entity, longer7, longer6, unknownKind, oldVersion, fiveBytes,
             coupled, coupledShort, coupledSecondTooLong};
   }
 };
@@ -361,6 +373,7 @@ TEST(Monitor, DecodedModePrintsEachPduAsItsClass) {
       expectedPrint(t.custom),
       expectedPrint(t.viewControl),
       expectedPrint(t.draw),
+      expectedPrint(t.entity),
       expectedPrint(t.longer7),      // warned, printed: no error checking
       expectedPrint(t.longer6),      // no warning for DIS 6
       expectedPrint(t.oldVersion, true),
@@ -393,11 +406,12 @@ TEST(Monitor, DecodedModePrintsEachPduAsItsClass) {
   EXPECT_NE(want[1].find("1234.5"), std::string::npos) << want[1];
   EXPECT_NE(want[2].find(dumpLine("ObjectId", "42")), std::string::npos) << want[2];
   EXPECT_NE(want[2].find("CommandHide"), std::string::npos) << want[2];
+  EXPECT_NE(want[3].find("MON 1"), std::string::npos) << want[3];
 
   // The first PDU of a pair does not take the second's bytes; the cleared
   // indicator shows in the status line.
-  EXPECT_NE(want[6].find(dumpLine("Data", "1c 1d 1e 1f 20 21 22 23")), std::string::npos) << want[6];
-  EXPECT_NE(want[8].find(dumpLine("Status", "00")), std::string::npos) << want[8];
+  EXPECT_NE(want[7].find(dumpLine("Data", "1c 1d 1e 1f 20 21 22 23")), std::string::npos) << want[7];
+  EXPECT_NE(want[9].find(dumpLine("Status", "00")), std::string::npos) << want[9];
 
   EXPECT_EQ(m.err(), std::string("Netdump socket OK to: 127.0.0.1\n") + kMismatch7 +
                          "#### WARNING: Size mismatch: Received(5), DIS Header(0) ####\n" + kTurningOff +

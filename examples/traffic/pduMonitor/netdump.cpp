@@ -177,7 +177,7 @@ int readAndProcess(DtInetUdpSocket* socket) {
     int left = received - secondOffset;
     int secondLength = d.lengthAt(secondOffset);
     if (secondLength > left) {
-      // Built over what arrived, it would decode fields that never came.
+      // Not printed: the fields it claims past the datagram never came.
       DtWarn << "#### WARNING: Coupled PDU larger than the packet: Remaining(" << left << "), DIS Header("
              << secondLength << ") ####\n";
     } else {

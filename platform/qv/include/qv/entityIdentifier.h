@@ -101,7 +101,6 @@ public:
     entity_ = id.entityNum();
     return *this;
   }
-  operator DtEntityIdentifier() const { return DtEntityIdentifier(*this); }
   unsigned short site() const { return site_; }
   unsigned short host() const { return host_; }
   unsigned short entity() const { return entity_; }

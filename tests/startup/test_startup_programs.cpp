@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"other exception", {"--disPort", "24604"}, "other", 0,
                  "Caught Unknown Exception in. int main(int, char**)[startupProbe.cpp:#]\n", ""},
         ExitCase{"crash", {"--disPort", "24605"}, "segv", 128 + SIGSEGV, "",
-                 "StartupProbe: caught SIGSEGV (11); call stack:\n*"}));
+                 "\nStartupProbe: caught signal 11; call stack:\n*"}));
 
 const char* kConfig =
     "<?xml version=\"1.0\"?>\n"
@@ -258,12 +258,12 @@ TEST(ProbeSettings, BrokenFilesAreNamedWithTheirLineAndChangeNothing) {
             "Kql file probe.kql, line 2: a '(' opened here is not closed\n");
 }
 
-TEST(ProbeKeys, TheKeyPollerQuitsOnQAndTheLinePollOnALineStartingWithQ) {
+TEST(ProbeKeys, TheKeyPollerAndTheLinePollQuitOnALineStartingWithQ) {
   {
     Probe p({"--disPort", "24620"}, "keys", true);
-    p.type("abc");
+    p.type("abc\n");
     EXPECT_FALSE(p.ended(0.3));
-    p.type("Q");
+    p.type("Q\n");
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 0);
     EXPECT_EQ(p.out(), "quit\n");

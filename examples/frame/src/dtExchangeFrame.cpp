@@ -1,3 +1,5 @@
+#include <csignal>
+#include <cstring>
 #include <dtExchangeFrame.h>
 #include <exception>
 #include <iostream>
@@ -8,7 +10,14 @@
 
 void DtExchangeFrame::startCrashReporter(const char* applicationName) {
   DtMiniDumper::myApplicationName = applicationName;
-  DtMiniDumper::installSignalHandlers();
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = &DtMiniDumper::printCallStack;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, nullptr);
+  sigaction(SIGABRT, &sa, nullptr);
+  sigaction(SIGFPE, &sa, nullptr);
 }
 
 int DtExchangeFrame::run(const char* mainFunction, const char* mainFile, int mainLine,

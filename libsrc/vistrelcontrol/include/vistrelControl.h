@@ -47,3 +47,5 @@
 #include <vistrelControl/vdcEllipsoidObj.h>
 #include <vistrelControl/vdcCuboidObj.h>
 #include <vistrelControl/vdcCylinderObj.h>
+#include <vistrelControl/customRemoteControlSender.h>
+#include <vistrelControl/vistrelRemoteController.h>

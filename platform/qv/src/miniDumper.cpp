@@ -3,88 +3,43 @@
 #include <qv/miniDumper.h>
 #include <unistd.h>
 
-const char* DtMiniDumper::myApplicationName = "";
+DtString DtMiniDumper::myApplicationName;
 
 namespace {
-
-void put(const char* s) {
-  if (!s) return;
+void writeText(const char* s) {
   size_t n = std::strlen(s);
   while (n > 0) {
-    ssize_t w = write(STDERR_FILENO, s, n);
+    ssize_t w = ::write(STDERR_FILENO, s, n);
     if (w <= 0) return;
     s += w;
     n -= static_cast<size_t>(w);
   }
 }
-
-void putNumber(int v) {
-  char buf[16];
-  char* p = buf + sizeof buf;
-  *--p = '\0';
-  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-  do {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u);
-  if (v < 0) *--p = '-';
-  put(p);
-}
-
-const char* signalName(int sig) {
-  switch (sig) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGABRT: return "SIGABRT";
-    case SIGFPE: return "SIGFPE";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    default: return "signal";
-  }
-}
-
-// backtrace() loads its unwinder on first use, which may allocate: do it
-// before any signal arrives.
-struct WarmUp {
-  WarmUp() {
-    void* frames[1];
-    backtrace(frames, 1);
-  }
-} warmUp;
-
 }  // namespace
 
-void DtMiniDumper::printCallStack(int sig, siginfo_t* /*info*/, void* /*context*/) {
-  put(myApplicationName && *myApplicationName ? myApplicationName : "Application");
-  put(": caught ");
-  put(signalName(sig));
-  put(" (");
-  putNumber(sig);
-  put("); call stack:\n");
+void DtMiniDumper::printCallStack(int signal, siginfo_t*, void*) {
+  // Only async-signal-safe calls from here on: write, backtrace, raise.
+  writeText("\n");
+  writeText(myApplicationName.c_str());
+  writeText(": caught signal ");
+  char num[16];
+  int i = sizeof num;
+  num[--i] = '\0';
+  unsigned int v = signal < 0 ? 0u : static_cast<unsigned int>(signal);
+  do {
+    num[--i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && i > 0);
+  writeText(num + i);
+  writeText("; call stack:\n");
   void* frames[64];
   int n = backtrace(frames, 64);
   backtrace_symbols_fd(frames, n, STDERR_FILENO);
-
-  // End the way the signal would have without the handler.
+  // The default action then ends the process (with a core where enabled).
   struct sigaction dfl;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(sig);
-  _exit(128 + sig);
-}
-
-void DtMiniDumper::installSignalHandlers() {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_sigaction = &DtMiniDumper::printCallStack;
-  sa.sa_flags = SA_SIGINFO;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGSEGV, &sa, nullptr);
-  sigaction(SIGABRT, &sa, nullptr);
-  sigaction(SIGFPE, &sa, nullptr);
+  sigaction(signal, &dfl, nullptr);
+  raise(signal);
 }

@@ -15,18 +15,12 @@ const char* DtPollBlockingInputLine();
 // spinning forever.
 bool DtInputEnded();
 
-// The toolkit's keyboard poller for the programs' quit test: keys typed since
-// the last poll are taken one by one (on a terminal without waiting for the
-// end of the line); q or Q asks to quit.
+// The keyboard poller of the example programs: a typed line that begins with
+// q or Q asks to quit.
 class DtSimpleKeyboard {
 public:
   DtSimpleKeyboard() {}
-  // -1 when q or Q was typed since the last call, otherwise 0 (also when
-  // nothing was typed or standard input has ended). Never blocks.
+  // -1 when the line typed asks to quit; 0 for any other line, and when no
+  // whole line is waiting (end of input included). Never waits.
   int keybrdTick();
-  // The last key taken by keybrdTick(), or 0.
-  char lastKey() const { return lastKey_; }
-
-private:
-  char lastKey_ = 0;
 };

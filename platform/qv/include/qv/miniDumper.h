@@ -1,20 +1,14 @@
-// The crash reporter: names the program and prints the call stack when a
-// fatal signal arrives.
+// The crash reporter: a signal handler that prints the call stack of the
+// failing thread under the application's name, then lets the signal end the
+// process as it would have.
 #pragma once
 #include <csignal>
+#include <qv/dtString.h>
 
 class DtMiniDumper {
 public:
-  // The name the report starts with; a program sets it first thing in main.
-  // Kept as characters so the signal handler reads it without allocating.
-  static const char* myApplicationName;
-
-  // A handler for sigaction with SA_SIGINFO: writes the application name,
-  // the signal and the call stack to standard error, then ends the process
-  // with the signal's default action.
+  // The name the report is printed under.
+  static DtString myApplicationName;
+  // A SA_SIGINFO handler for SIGSEGV, SIGABRT, SIGFPE and the like.
   static void printCallStack(int signal, siginfo_t* info, void* context);
-
-  // Routes SIGSEGV, SIGABRT and SIGFPE to printCallStack (SA_SIGINFO, empty
-  // mask).
-  static void installSignalHandlers();
 };

@@ -72,9 +72,7 @@ bool readKeyFromTerminal(InputState& s) {
 
 }  // namespace
 
-namespace {
-// The next typed key, or -1 when none is waiting.
-int takeKey() {
+bool DtPollBlockingInputChar() {
   InputState& s = input();
   std::lock_guard<std::mutex> g(s.lock);
   if (s.pending.empty()) {
@@ -83,24 +81,9 @@ int takeKey() {
     else
       fillFromPipe(s, 1);
   }
-  if (s.pending.empty()) return -1;
-  unsigned char c = static_cast<unsigned char>(s.pending[0]);
+  if (s.pending.empty()) return false;
   s.pending.erase(0, 1);
-  return c;
-}
-}  // namespace
-
-bool DtPollBlockingInputChar() { return takeKey() >= 0; }
-
-int DtSimpleKeyboard::keybrdTick() {
-  // Bounded, so a flood on standard input cannot hold the frame loop.
-  for (int i = 0; i < 256; ++i) {
-    int c = takeKey();
-    if (c < 0) break;
-    lastKey_ = static_cast<char>(c);
-    if (c == 'q' || c == 'Q') return -1;
-  }
-  return 0;
+  return true;
 }
 
 const char* DtPollBlockingInputLine() {

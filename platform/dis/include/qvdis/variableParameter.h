@@ -7,7 +7,7 @@
 
 class DtBaseMsg;
 
-enum DtVariableParameterRecordType { DtVpArticulatedPart = 0, DtVpAttachedPart = 1 };
+enum DtVariableParameterRecordType : int { DtVpArticulatedPart = 0, DtVpAttachedPart = 1 };
 
 struct DtVariableParameter {
   static const int size = 16;

@@ -11,7 +11,7 @@ class DtClock;
 
 // Metric of an articulated part parameter (the low five bits of a DIS
 // parameter type; the part's type number holds the high bits).
-enum DtArticulatedPartMetric {
+enum DtArticulatedPartMetric : int {
   DtApPosition = 1, DtApPositionRate = 2, DtApExtension = 3, DtApExtensionRate = 4,
   DtApX = 5, DtApXRate = 6, DtApY = 7, DtApYRate = 8, DtApZ = 9, DtApZRate = 10,
   DtApAzimuth = 11, DtApAzimuthRate = 12, DtApElevation = 13, DtApElevationRate = 14,
@@ -19,7 +19,7 @@ enum DtArticulatedPartMetric {
 };
 
 // Well-known part types.
-enum DtArticulatedPartType { DtApPrimaryTurret1 = 4096, DtApPrimaryGun1 = 4416, DtApPrimaryLauncher1 = 4736 };
+enum DtArticulatedPartType : int { DtApPrimaryTurret1 = 4096, DtApPrimaryGun1 = 4416, DtApPrimaryLauncher1 = 4736 };
 
 class DtArticulatedPartList;
 

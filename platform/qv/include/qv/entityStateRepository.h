@@ -11,13 +11,14 @@
 class DtClock;
 
 // Dead-reckoning algorithms (values as DIS numbers them).
-enum DtDeadReckonTypes {
+// Fixed int type: a received PDU may carry any byte here.
+enum DtDeadReckonTypes : int {
   DtDrOther = 0, DtDrStatic = 1, DtDrDrmFPW = 2, DtDrDrmRPW = 3, DtDrDrmRVW = 4, DtDrDrmFVW = 5,
   DtDrDrmFPB = 6, DtDrDrmRPB = 7, DtDrDrmRVB = 8, DtDrDrmFVB = 9
 };
 
 // Damage states (two appearance bits).
-enum DtDamageState { DtDamageNone = 0, DtDamageSlight = 1, DtDamageModerate = 2, DtDamageDestroyed = 3 };
+enum DtDamageState : int { DtDamageNone = 0, DtDamageSlight = 1, DtDamageModerate = 2, DtDamageDestroyed = 3 };
 
 class DtStateRepository {
 public:

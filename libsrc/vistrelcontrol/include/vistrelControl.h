@@ -32,3 +32,5 @@
 #include <vistrelControl/vdc3DAttachPoint.h>
 #include <vistrelControl/vdcDrawLayer.h>
 #include <vistrelControl/vdcSegment.h>
+#include <vistrelControl/customRemoteControlSender.h>
+#include <vistrelControl/vistrelRemoteController.h>

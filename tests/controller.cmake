@@ -1,0 +1,3 @@
+# Remote controller. UDP ports 23400-23499.
+vistrel_test(test_remote_controller test_remote_controller.cpp LIBS vistrelControlToolkitDIS)
+vistrel_test(test_remote_controller_net test_remote_controller_net.cpp LIBS vistrelControlToolkitDIS)

@@ -186,6 +186,23 @@ TEST(RemoteDrawer, UpdateOfAGroupSendsOnlyDirtyValuesInAscendingIdOrder) {
   EXPECT_EQ(r.take(), Lines({"2572 obj=20 group=10 ''", "2581 obj=11 group=20 x=1 y=0"}));
 }
 
+// The value map is the client's: an entry left without a value is skipped.
+TEST(RemoteDrawer, UpdateOfAGroupSkipsAnEntryWithoutValue) {
+  Recorder r;
+  std::unique_ptr<DtVdcAttributeGroupTemplateObject> t(newTemplate());
+  DtVistrelRemoteDrawer drawer(&r, kSender, kViewer, 1);
+  DtVdcAttributeGroupObject* g = newGroup(20, t.get());
+  drawer.add(g);
+  delete g->attributeValueMap()[11];
+  g->attributeValueMap()[11] = nullptr;
+  g->setValueBarAttributeValue(12, 5.0);
+  drawer.update(g);
+  EXPECT_EQ(r.take(), Lines({"2572 obj=20 group=10 ''", "2572 obj=20 group=10 ''", "2581 obj=12 group=20 x=5 y=0"}));
+  EXPECT_THROW(g->numericAttributeValue(11), DtException);
+  drawer.remove(20);
+  delete g;
+}
+
 // Commands go out whether or not the object is registered; the attribute
 // commands pick their type by what the group id names.
 struct CommandCase {

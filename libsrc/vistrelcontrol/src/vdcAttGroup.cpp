@@ -139,9 +139,12 @@ void DtVdcAttributeGroupObject::copyAttributes(const std::map<unsigned, DtVdcAtt
 }
 
 void DtVdcAttributeGroupObject::updateAttributePdu(unsigned attributeId) {
-  DtVdcAttributeValue* value = findValue(attributeId);
-  if (!value) throwInvalidId(__PRETTY_FUNCTION__, 238);
-  if (!groupTemplate_) return;
+  std::map<unsigned, DtVdcAttributeValue*>::const_iterator it = values_.find(attributeId);
+  if (it == values_.end()) throwInvalidId(__PRETTY_FUNCTION__, 238);
+  // The map is the client's to change: an entry without a value has
+  // nothing to write.
+  DtVdcAttributeValue* value = it->second;
+  if (!value || !groupTemplate_) return;
   DtVdcAttributeTemplateObject* t = groupTemplate_->attributeTemplate(attributeId);
   if (!t) return;
   // Types 1 to 4 stay dirty: the drawer clears the flag once it has sent

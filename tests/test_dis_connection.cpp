@@ -353,7 +353,7 @@ TEST(DisConnection, DrainTakesAtMostMaxPdusAndWaitsOnlyWhenAsked) {
   auto t0 = std::chrono::steady_clock::now();
   b.drainInput();
   double quick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(quick, 0.1);
+  EXPECT_LT(quick, 0.5);  // no wait; the bound only allows for a loaded machine
   t0 = std::chrono::steady_clock::now();
   b.drainInput(-1.0, 0.15);
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -39,12 +39,12 @@ TEST_P(KnownPointTest, GeodeticToGeocentricAndBack) {
 
   DtGeodeticCoord back(DtGlobalEllipsoid());
   back.setGeocentric(DtVector64(p.x, p.y, p.z));
-  EXPECT_NEAR(back.lat() * DtRad2Deg, p.latDeg, 1e-9);
+  EXPECT_NEAR(back.lat() * DtRadToDegFactor, p.latDeg, 1e-9);
   EXPECT_NEAR(back.alt(), p.alt, 1e-3);
   // The table's 0.1 mm rounding limits longitude near the poles.
   double horizontal = std::hypot(p.x, p.y);
   if (horizontal > 0.0) {
-    EXPECT_NEAR(back.lon() * DtRad2Deg, p.lonDeg, std::max(1e-9, 2e-4 / horizontal * DtRad2Deg));
+    EXPECT_NEAR(back.lon() * DtRadToDegFactor, p.lonDeg, std::max(1e-9, 2e-4 / horizontal * DtRadToDegFactor));
   }
   // The round trip lands on the same point.
   EXPECT_LT(DtDistance(back.geocentric(), DtVector64(p.x, p.y, p.z)), 1e-3);

@@ -9,11 +9,10 @@ struct Registration {
   DtExerciseConn* conn;
   DtVistrelControlPdu::Callback cb;
   void* userData;
-  bool active;
 };
 
-// Registrations live until the process ends: a connection may still be
-// walking its callback list when one is removed.
+// The connection never calls a callback again once it is removed, even in
+// the middle of a drain, so a registration can go as soon as it is removed.
 std::list<Registration>& registrations() {
   static std::list<Registration> all;
   return all;
@@ -21,23 +20,28 @@ std::list<Registration>& registrations() {
 
 void deliver(DtPdu* pdu, void* usr) {
   Registration* r = static_cast<Registration*>(usr);
-  if (!r->active) return;
-  if (DtVistrelControlPdu* control = dynamic_cast<DtVistrelControlPdu*>(pdu)) r->cb(control, r->userData);
+  // Copied first: the callback may remove its own registration.
+  DtVistrelControlPdu::Callback cb = r->cb;
+  void* userData = r->userData;
+  if (DtVistrelControlPdu* control = dynamic_cast<DtVistrelControlPdu*>(pdu)) cb(control, userData);
 }
 }  // namespace
 
 void DtVistrelControlPdu::addCallback(DtExerciseConn* conn, Callback cb, void* userData) {
   if (!conn || !cb) return;
   conn->pduFactory()->addCreator(DtVistrelControlPduKind, &DtVistrelControlPdu::create);
-  registrations().push_back(Registration{conn, cb, userData, true});
+  registrations().push_back(Registration{conn, cb, userData});
   conn->addPduCallback(DtVistrelControlPduKind, &deliver, &registrations().back());
 }
 
 void DtVistrelControlPdu::removeCallback(DtExerciseConn* conn, Callback cb, void* userData) {
-  for (Registration& r : registrations()) {
-    if (r.active && r.conn == conn && r.cb == cb && r.userData == userData) {
-      r.active = false;
-      conn->removePduCallback(DtVistrelControlPduKind, &deliver, &r);
+  std::list<Registration>& all = registrations();
+  for (auto it = all.begin(); it != all.end();) {
+    if (it->conn == conn && it->cb == cb && it->userData == userData) {
+      conn->removePduCallback(DtVistrelControlPduKind, &deliver, &*it);
+      it = all.erase(it);
+    } else {
+      ++it;
     }
   }
 }

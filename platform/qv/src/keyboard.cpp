@@ -108,3 +108,9 @@ bool DtInputEnded() {
   if (!s.ended && !isatty(STDIN_FILENO)) fillFromPipe(s, 4096);
   return s.pending.empty() && s.ended;
 }
+
+int DtSimpleKeyboard::keybrdTick() {
+  const char* line = DtPollBlockingInputLine();
+  if (!line) return 0;
+  return (line[0] == 'q' || line[0] == 'Q') ? -1 : 0;
+}

@@ -99,14 +99,26 @@ void DtPdu::setTimeStamp(double seconds, DtTimeStampType type) {
   setNetField<DtNetU32>(4, (u << 1) | (type == DtTimeStampAbsolute ? 1u : 0u));
 }
 
-void DtPdu::print() const {
+void DtPdu::printHeaderFields() const {
   DtDumpInteger("Version", protocolVersion());
   DtDumpInteger("Exercise", exerciseId());
   DtDumpInteger("Kind", kind());
   DtDumpInteger("Family", protocolFamily());
   DtDumpFloat("TimeStamp", timeStamp());
   DtDumpInteger("Length", pduLength());
+  unsigned char status = static_cast<unsigned char>(pduStatus());
+  DtDumpHexBytes("Status", &status, 1);
+}
+
+void DtPdu::print() const {
+  printHeaderFields();
   printData();
+}
+
+void DtPdu::printHeader() const {
+  printHeaderFields();
+  DtDumpInteger("Size:", length());
+  DtDumpOut() << "--------------------------------------------------\n";
 }
 
 DtPduFactory::DtPduFactory() { std::fill(creators_, creators_ + 256, nullptr); }

@@ -14,3 +14,13 @@ const char* DtPollBlockingInputLine();
 // redirected from an empty file). Lets a wait for a key give up instead of
 // spinning forever.
 bool DtInputEnded();
+
+// The keyboard poller of the example programs: a typed line that begins with
+// q or Q asks to quit.
+class DtSimpleKeyboard {
+public:
+  DtSimpleKeyboard() {}
+  // -1 when the line typed asks to quit; 0 for any other line, and when no
+  // whole line is waiting (end of input included). Never waits.
+  int keybrdTick();
+};

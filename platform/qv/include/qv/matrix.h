@@ -71,4 +71,4 @@ double DtModPerZero(double x, double period);
 
 const double DtPi = 3.14159265358979323846;
 const double DtDeg2Rad = DtPi / 180.0;
-const double DtRad2Deg = 180.0 / DtPi;
+const double DtRadToDegFactor = 180.0 / DtPi;  // DtRad2Deg names the library's function

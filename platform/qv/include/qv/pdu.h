@@ -123,6 +123,9 @@ public:
   virtual void printData() const {}
   // The DIS header lines, then printData().
   virtual void print() const;
+  // The DIS header lines, a "Size:" line with the bytes held, and a closing
+  // line of dashes (a raw dump's reader finds the words after it).
+  void printHeader() const;
 
   unsigned char* packet() { return netRep(); }
   const unsigned char* packet() const { return netRep(); }
@@ -152,6 +155,8 @@ public:
   void changeSize(int n) override;
 
 private:
+  void printHeaderFields() const;
+
   int status_;
   double receivedTime_;
 };

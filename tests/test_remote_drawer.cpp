@@ -36,10 +36,14 @@ std::string summary(DtVistrelControlPdu& pdu) {
   } else if (DtVdcAttributePdu* a = dynamic_cast<DtVdcAttributePdu*>(draw)) {
     s << " group=" << static_cast<unsigned int>(a->attributeGroupId()) << " '" << a->name().c_str() << "'";
     // The range flag shares its byte with flashing: only a bar has a range.
-    if (a->hasRange() && static_cast<unsigned int>(a->type()) == 2575) s << " range=" << a->rangeMin() << ".." << a->rangeMax();
+    if (a->hasRange() && static_cast<unsigned int>(a->type()) == 2575) {
+      s << " range=" << a->rangeMin() << ".." << a->rangeMax();
+    }
   } else if (DtVdcAttributeUpdatePdu* u = dynamic_cast<DtVdcAttributeUpdatePdu*>(draw)) {
     s << " group=" << static_cast<unsigned int>(u->groupId()) << " x=" << u->valueX() << " y=" << u->valueY();
     if (!u->text().empty()) s << " '" << u->text().c_str() << "'";
+  } else if (DtVdcTextPdu* t = dynamic_cast<DtVdcTextPdu*>(draw)) {
+    s << " '" << t->text().c_str() << "'";
   } else if (DtVdcLayerPdu* l = dynamic_cast<DtVdcLayerPdu*>(draw)) {
     s << " '" << l->name().c_str() << "'";
   } else {
@@ -106,7 +110,8 @@ struct CountedLayer : DtVdcDrawLayerObject {
 
 struct CountedTemplate : DtVdcAttributeGroupTemplateObject {
   std::vector<unsigned>* deleted;
-  CountedTemplate(unsigned id, std::vector<unsigned>* d) : DtVdcAttributeGroupTemplateObject(id, "Status"), deleted(d) {}
+  CountedTemplate(unsigned id, std::vector<unsigned>* d)
+      : DtVdcAttributeGroupTemplateObject(id, "Status"), deleted(d) {}
   ~CountedTemplate() override { deleted->push_back(id()); }
 };
 
@@ -485,6 +490,13 @@ TEST(RemoteDrawerNet, ClientConnectionCarriesEveryPduStampedWithItsAddress) {
     drawer.showAttribute(20, 11);
     drawer.addToLayer(20, 2);
     drawer.hide(20);
+    // A changed attribute reaches the PDU at the next send.
+    DtVdcText3DObject* label =
+        new DtVdcText3DObject(drawer.nextId(), "Alpha", DtVdc3DAttachPoint(DtEntityIdentifier(7, 8, 9)), DtVector64(),
+                              DtVdcColor::DtVdcWhite, false);
+    drawer.add(label);
+    label->setText("Bravo");
+    drawer.update(label->id());
   }
   // The drawer's end removes what it held; the client's connection stays.
   const Lines expected = {"2571 obj=10 group=0 'Status'",
@@ -496,6 +508,9 @@ TEST(RemoteDrawerNet, ClientConnectionCarriesEveryPduStampedWithItsAddress) {
                           "2516 obj=11 layer=20",
                           "2514 obj=20 layer=2",
                           "2512 obj=20 layer=0",
+                          "2562 obj=1 'Alpha'",
+                          "2562 obj=1 'Bravo'",
+                          "2511 obj=1 layer=0",
                           "2511 obj=10 layer=0",
                           "2511 obj=20 layer=0"};
   ASSERT_TRUE(viewer.waitFor(expected.size()));

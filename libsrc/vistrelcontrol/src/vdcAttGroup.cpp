@@ -115,7 +115,8 @@ void DtVdcAttributeGroupObject::createAttributes() {
     update.setObjectId(DtNetU32(t->id()));
     update.setGroupId(DtNetU32(id()));
     const int type = t->attributeType();
-    if (type >= DtVdcAttributeTemplateObject::DtVdcNoValue && type <= DtVdcAttributeTemplateObject::DtVdcGraphicListValue) {
+    if (type >= DtVdcAttributeTemplateObject::DtVdcNoValue &&
+        type <= DtVdcAttributeTemplateObject::DtVdcGraphicListValue) {
       update.setType(DtNetU32(static_cast<unsigned int>(DtVdcAttributeValueSet)));
     } else if (type == DtVdcAttributeTemplateObject::DtVdcBitmap) {
       update.setType(DtNetU32(static_cast<unsigned int>(DtVdcAttributeValueSetText)));
@@ -129,6 +130,8 @@ void DtVdcAttributeGroupObject::destroyAttributes() {
 }
 
 void DtVdcAttributeGroupObject::copyAttributes(const std::map<unsigned, DtVdcAttributeValue*>& other) {
+  // Its own map: destroying first would leave nothing to copy from.
+  if (&other == &values_) return;
   destroyAttributes();
   for (const std::map<unsigned, DtVdcAttributeValue*>::value_type& v : other) {
     if (!v.second) continue;

@@ -43,6 +43,11 @@ public:
   // whose source is the socket's localEndpoint() are taken as its own.
   DtExerciseConn(DtInetSocket* socket, int exerciseId, int siteId, int applicationNumber,
                  InitializationStatus* status = nullptr);
+  // From the initializer's settings (its configuration file is applied
+  // first if the program has not parsed its command line): port, exercise
+  // id, site and application numbers, destination (empty: the primary
+  // broadcast address) and the DIS version to send. *status 0 means usable.
+  DtExerciseConn(DtExerciseConnInitializer& initializer, int* status = nullptr);
   ~DtExerciseConn() override;
 
   // The toolkit's version text.

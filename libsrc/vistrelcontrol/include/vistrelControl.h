@@ -49,3 +49,9 @@
 #include <vistrelControl/vdcCylinderObj.h>
 #include <vistrelControl/customRemoteControlSender.h>
 #include <vistrelControl/vistrelRemoteController.h>
+#include <vistrelControl/vdcAttValue.h>
+#include <vistrelControl/vdcAttTemplate.h>
+#include <vistrelControl/vdcBarAttTemplate.h>
+#include <vistrelControl/vdcAttGrpTemplate.h>
+#include <vistrelControl/vdcAttGroup.h>
+#include <vistrelControl/vdcRemoteDrawer.h>

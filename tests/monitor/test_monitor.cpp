@@ -3,6 +3,7 @@
 // prints, in decoded and in raw mode. UDP ports 23300-23399.
 #include <arpa/inet.h>
 #include <capture.h>
+#include <childProcess.h>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -35,120 +36,12 @@ using Bytes = std::vector<unsigned char>;
 const double kTimeout = 20.0;
 
 // One run of the monitor; ended by its pid if it is still running at the end.
-class Monitor {
+class Monitor : public ChildProcess {
 public:
-  explicit Monitor(const std::vector<std::string>& args, bool stdinPipe = true) {
-    std::vector<std::string> words{MONITOR_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    int inPipe[2] = {-1, -1}, outPipe[2], errPipe[2];
-    if (stdinPipe && pipe(inPipe) != 0) throw std::runtime_error("pipe");
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (stdinPipe) {
-        dup2(inPipe[0], 0);
-        close(inPipe[0]);
-        close(inPipe[1]);
-      } else {
-        int fd = open("/dev/null", O_RDONLY);
-        dup2(fd, 0);
-        close(fd);
-      }
-      dup2(outPipe[1], 1);
-      dup2(errPipe[1], 2);
-      for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-      execv(MONITOR_PROGRAM, argv.data());
-      _exit(127);
-    }
-    if (stdinPipe) {
-      close(inPipe[0]);
-      inFd_ = inPipe[1];
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    outFd_ = outPipe[0];
-    errFd_ = errPipe[0];
-  }
-  ~Monitor() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    for (int fd : {inFd_, outFd_, errFd_})
-      if (fd >= 0) close(fd);
-  }
-
+  explicit Monitor(const std::vector<std::string>& args, bool stdinPipe = true)
+      : ChildProcess(MONITOR_PROGRAM, args, stdinPipe) {}
   // Waits until the socket is open ("Netdump socket OK to: ..." on stderr).
-  bool ready() {
-    auto deadline = Clock::now() + std::chrono::duration<double>(kTimeout);
-    while (err_.find("Netdump socket OK to: ") == std::string::npos || err_.back() != '\n') {
-      if (Clock::now() > deadline || outFd_ < 0) return false;
-      drain(10);
-    }
-    return true;
-  }
-  void type(const std::string& s) {
-    ASSERT_EQ(write(inFd_, s.data(), s.size()), static_cast<ssize_t>(s.size()));
-  }
-  // Reads output for up to seconds; true when the process has ended.
-  bool ended(double seconds = kTimeout) {
-    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (true) {
-      drain(10);
-      if (!reaped_) {
-        int st;
-        if (waitpid(pid_, &st, WNOHANG) == pid_) {
-          reaped_ = true;
-          status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        }
-      }
-      if (reaped_ && outFd_ < 0 && errFd_ < 0) return true;
-      if (Clock::now() > deadline) return false;
-    }
-  }
-  // Lets it take what was sent, then types the quit line.
-  bool quit() {
-    usleep(300 * 1000);
-    type("q\n");
-    return ended();
-  }
-  const std::string& out() const { return out_; }
-  const std::string& err() const { return err_; }
-  int status() const { return status_; }
-
-private:
-  void drain(int ms) {
-    std::vector<pollfd> fds;
-    if (outFd_ >= 0) fds.push_back({outFd_, POLLIN, 0});
-    if (errFd_ >= 0) fds.push_back({errFd_, POLLIN, 0});
-    if (fds.empty()) {
-      usleep(ms * 1000);
-      return;
-    }
-    if (poll(fds.data(), fds.size(), ms) <= 0) return;
-    for (auto& p : fds) {
-      if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[4096];
-      ssize_t n = read(p.fd, buf, sizeof buf);
-      int& fd = p.fd == outFd_ ? outFd_ : errFd_;
-      std::string& to = p.fd == outFd_ ? out_ : err_;
-      if (n > 0) {
-        to.append(buf, static_cast<size_t>(n));
-      } else {
-        close(fd);
-        fd = -1;
-      }
-    }
-  }
-
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int status_ = -1;
-  int inFd_ = -1, outFd_ = -1, errFd_ = -1;
-  std::string out_, err_;
+  bool ready() { return waitForLine("Netdump socket OK to: ", true); }
 };
 
 class Sender {

@@ -299,20 +299,20 @@ protected:
   std::unique_ptr<DtNetdumpPlayer> player_;
 };
 
-TEST_F(PlayerTest, FirstMessageOnThePassAfterItIsReadLaterOnesByRecordedSpacing) {
+TEST_F(PlayerTest, FirstMessageOnThePassAfterItIsReadLaterOnesAtTheRecordedSpacingFromIt) {
   const Bytes a = pdu(12), b = pdu(14, 0x40), c = pdu(6, 0x50);
   start(record(1, 10.0, a) + record(2, 10.5, b) + record(3, 12.0, c));
   run({
-      {0.0, 0.05, 0},     // reads the first: due at once; the offset is 10 from now on
-      {0.0625, 0.05, 1},  // sends it
-      {0.125, 0.05, 1},   // reads the second, due at 0.5
-      {0.1875, 0.3125, 1},
-      {0.5, 0.05, 2},
-      {0.5625, 0.05, 2},  // reads the third, due at 2.0
-      {0.625, 1.375, 2},
-      {1.99, 0.05, 2},    // never less than the least pause
-      {2.0, 0.05, 3},
-      {2.0625, 0.05, 3},  // nothing more
+      {0.0, 0.05, 0},     // reads the first
+      {0.0625, 0.05, 1},  // sends it: the offset is 9.9375 from now on
+      {0.125, 0.05, 1},   // reads the second, due at 0.5625
+      {0.1875, 0.375, 1},
+      {0.5625, 0.05, 2},
+      {0.625, 0.05, 2},   // reads the third, due at 2.0625
+      {0.6875, 1.375, 2},
+      {2.05, 0.05, 2},    // never less than the least pause
+      {2.0625, 0.05, 3},
+      {2.125, 0.05, 3},   // nothing more
       {9.0, 0.05, 3},
   });
   EXPECT_EQ(socket_.sent, (std::vector<Bytes>{a, b, c}));

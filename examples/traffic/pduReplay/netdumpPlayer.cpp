@@ -27,15 +27,19 @@ double DtNetdumpPlayer::pass(double now) {
     if (!msg_) {
       out_ << "No messages remaining. Press 'q' to quit." << std::endl;
       moreMsgs_ = false;
-    } else if (timeOffset_ < 0.0) {
-      timeOffset_ = std::max(msgTime_ - now, 0.0);
     }
     // Never sent in the pass that read it.
     return minPause;
   }
 
+  // The schedule starts when the first message goes out, not when it was
+  // read a pass earlier: otherwise the first gap comes out a pass short.
+  // The first is due now (compared as such: the offset's rounding must not
+  // hold it back a pass).
+  const bool first = timeOffset_ < 0.0;
+  if (first) timeOffset_ = std::max(msgTime_ - now, 0.0);
   const double due = msgTime_ - timeOffset_;
-  if (now >= due) {
+  if (first || now >= due) {
     send();
     msg_ = nullptr;
     return minPause;

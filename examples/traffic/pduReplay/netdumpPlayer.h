@@ -3,8 +3,9 @@
 //
 // The first message is read on one pass and sent on the next; later messages
 // go out when the clock reaches their recorded time less the offset fixed
-// when the first was read. A pass never pauses less than minPause, so at most
-// one message leaves every second pass.
+// when the first went out (0 when the clock was already past the first
+// recorded time). A pass never pauses less than minPause, so at most one
+// message leaves every second pass.
 #pragma once
 #include <iosfwd>
 
@@ -36,6 +37,6 @@ private:
   char* msg_;  // the pending message, in the reader's buffer
   double msgTime_;
   unsigned int msgSize_;
-  double timeOffset_;  // below 0 until the first message is read
+  double timeOffset_;  // below 0 until the first message goes out
   bool moreMsgs_;
 };

@@ -1,0 +1,5 @@
+# The simulation examples: execution containers, the vehicle, the settings,
+# and the fleet and launcher programs run as a user runs them (UDP ports
+# 24000-24099).
+vistrel_test(test_sim_containers ${CMAKE_CURRENT_SOURCE_DIR}/simulation/test_sim_containers.cpp LIBS fleetSimDIS)
+vistrel_test(test_sim_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/simulation/test_sim_vehicle.cpp LIBS fleetSimDIS)

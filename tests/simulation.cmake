@@ -3,3 +3,4 @@
 # 24000-24099).
 vistrel_test(test_sim_containers ${CMAKE_CURRENT_SOURCE_DIR}/simulation/test_sim_containers.cpp LIBS fleetSimDIS)
 vistrel_test(test_sim_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/simulation/test_sim_vehicle.cpp LIBS fleetSimDIS)
+vistrel_test(test_sim_settings ${CMAKE_CURRENT_SOURCE_DIR}/simulation/test_sim_settings.cpp LIBS fleetSimDIS launcherSimDIS)

@@ -9,3 +9,4 @@ target_include_directories(test_sim_programs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
 target_compile_definitions(test_sim_programs PRIVATE FLEET_PROGRAM="$<TARGET_FILE:flightFleet-dis>"
   LAUNCHER_PROGRAM="$<TARGET_FILE:launcherSim-dis>")
 add_dependencies(test_sim_programs flightFleet-dis launcherSim-dis)
+vistrel_test(test_sim_fleet ${CMAKE_CURRENT_SOURCE_DIR}/simulation/test_sim_fleet.cpp LIBS fleetSimDIS)

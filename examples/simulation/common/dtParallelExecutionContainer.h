@@ -12,6 +12,22 @@
 #include <unordered_set>
 #include <vector>
 
+// ThreadSanitizer cannot see the ordering oneTBB's own (uninstrumented)
+// library gives between the calling thread and the workers; under it the
+// parallel path states that ordering itself (dtThreadCheck.cpp).
+#if defined(__SANITIZE_THREAD__)
+#define DT_THREAD_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DT_THREAD_CHECK 1
+#endif
+#endif
+#if defined(DT_THREAD_CHECK)
+// What one thread wrote before handing over is seen by a thread that takes over.
+void DtThreadCheckHandOver(void* token);
+void DtThreadCheckTakeOver(void* token);
+#endif
+
 // Marks the start and end of a pass in which publishers send from several
 // threads at once.
 void DtEnterParallelExecutionSection();
@@ -122,9 +138,23 @@ private:
     beginParallel();
     try {
       arena.initialize();
+#if defined(DT_THREAD_CHECK)
+      int toWorkers = 0, fromWorkers = 0;
+      DtThreadCheckHandOver(&toWorkers);
+      auto checked = [&](const tbb::blocked_range<size_t>& range) {
+        DtThreadCheckTakeOver(&toWorkers);
+        body(range);
+        DtThreadCheckHandOver(&fromWorkers);
+      };
+      arena.execute([&]() {
+        if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), checked, tbb::auto_partitioner());
+      });
+      DtThreadCheckTakeOver(&fromWorkers);
+#else
       arena.execute([&]() {
         if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), body, tbb::auto_partitioner());
       });
+#endif
     } catch (...) {
       // The section must close even when an item throws.
       endParallel();

@@ -1,12 +1,12 @@
 // The fleet and the launcher run as a user runs them, watched by a test
 // connection on the same loopback port. UDP ports 24020-24039.
 #include <childProcess.h>
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <pduListener.h>
 #include <qv/topoView.h>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -28,6 +28,29 @@ DtEntityStateRepository stateOf(const DtEntityStatePdu& pdu) {
   DtEntityStateRepository esr;
   pdu.getState(esr, 0.0);
   return esr;
+}
+
+// Matches text against a pattern where %2 and %6 stand for a number with
+// exactly that many decimals (a minus allowed) and %d for digits.
+bool matches(const std::string& text, const std::string& pattern) {
+  size_t t = 0;
+  for (size_t p = 0; p < pattern.size(); ++p) {
+    if (pattern[p] != '%') {
+      if (t >= text.size() || text[t] != pattern[p]) return false;
+      ++t;
+      continue;
+    }
+    const char kind = pattern[++p];
+    if (kind != 'd' && t < text.size() && text[t] == '-') ++t;
+    size_t digits = 0;
+    while (t < text.size() && std::isdigit(static_cast<unsigned char>(text[t]))) ++t, ++digits;
+    if (digits == 0) return false;
+    if (kind == 'd') continue;
+    if (t >= text.size() || text[t++] != '.') return false;
+    for (int i = 0; i < kind - '0'; ++i)
+      if (t >= text.size() || !std::isdigit(static_cast<unsigned char>(text[t++]))) return false;
+  }
+  return t == text.size();
 }
 
 // The entities seen so far, by identifier, with their last state.
@@ -65,6 +88,7 @@ TEST(FleetProgram, PublishesItsAircraftAndQuitsOnQ) {
   }
   EXPECT_TRUE(f->quit());
   EXPECT_EQ(f->status(), 0);
+  EXPECT_EQ(f->err(), "");
   EXPECT_NE(f->out().find("Opening connection...\nConnection open, status=0.\nParallel execution.\n"),
             std::string::npos)
       << f->out();
@@ -119,6 +143,7 @@ TEST(FleetProgram, DirectHitDownsTheTargetOnly) {
   EXPECT_EQ(esr.acceleration(), DtVector32(0, 0, 0));
   EXPECT_TRUE(f->quit());
   EXPECT_EQ(f->status(), 0);
+  EXPECT_EQ(f->err(), "");
   // Only one aircraft was hit.
   size_t hits = 0;
   for (size_t at = f->out().find("Going down!"); at != std::string::npos; at = f->out().find("Going down!", at + 1))
@@ -144,11 +169,12 @@ TEST_P(FleetModes, PrintsItsModeAndTheReport) {
   EXPECT_EQ(f->status(), 0);
   EXPECT_NE(f->out().find(std::string("Connection open, status=0.\n") + GetParam().line + "\n"), std::string::npos)
       << f->out();
-  const std::string num = "-?[0-9]+\\.[0-9]{6}";
-  const std::regex report("\\[[0-9]+\\.[0-9]{2}, 1\\] #entities: 0 total=" + num + "\\(" + num + "\\) idle=" + num +
-                          "\\(" + num + "\\) drain=" + num + "\\(" + num + "\\) sim=" + num + "\\(" + num +
-                          "\\) pub=" + num + "\\(" + num + "\\) #FO=[0-9]+\\(" + num + "\\)\n");
-  EXPECT_TRUE(std::regex_search(f->out(), report)) << f->out();
+  const size_t at = f->out().find("[");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = f->out().substr(at, f->out().find('\n', at) - at);
+  EXPECT_TRUE(matches(line,
+                      "[%2, 1] #entities: 0 total=%6(%6) idle=%6(%6) drain=%6(%6) sim=%6(%6) pub=%6(%6) #FO=%d(%6)"))
+      << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fleet, FleetModes,
@@ -224,6 +250,7 @@ private:
 void LauncherRun::endsWithZeroAfterItsLifeTime() {
   EXPECT_TRUE(ended_);
   EXPECT_EQ(status_, 0) << out_;
+  EXPECT_EQ(out_, "");  // the launcher prints nothing
   // The last change is the damage, in the frame after 2.52.
   EXPECT_NEAR(launcher_.back().timeStamp(), 2.55, 0.001);
 }
@@ -263,7 +290,8 @@ void LauncherRun::exactlyOneFireFromTheLauncher() {
 }
 
 void LauncherRun::swapEmptiesTheMissileStation() {
-  const DtVariableParameter* before = station(launcher_.front().variableParameters(), DtApPrimaryLauncher1);
+  std::vector<DtVariableParameter> first = launcher_.front().variableParameters();
+  const DtVariableParameter* before = station(first, DtApPrimaryLauncher1);
   ASSERT_TRUE(before);
   EXPECT_EQ(before->storeType, kMissileType);
   std::vector<DtVariableParameter> last = launcher_.back().variableParameters();

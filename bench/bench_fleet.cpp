@@ -4,7 +4,9 @@
 //   tick      the publish pass of a frame: each publisher sends when its
 //             thresholds say so (the simulate step before it is not timed);
 //   send      every publisher sends its Entity State PDU, through the one
-//             shared connection.
+//             shared connection;
+//   simulate in one arena: the same parallel loop in one task arena kept for
+//             every pass, to show what building an arena per pass costs.
 // Printed at the end: each parallel speed-up, and that speed-up as a fraction
 // of the threads the arena may use. UDP port 24050 (unicast to 127.0.0.1).
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <oneapi/tbb/info.h>
+#include <oneapi/tbb/task_arena.h>
 #include <qvdis/inetAddr.h>
 #include <string>
 #include <vector>
@@ -46,6 +49,13 @@ public:
     publishers_.clear();
   }
   void simulate() { vehicles_.executeMethod(&DtVehicleSim::simulate); }
+  void simulateIn(tbb::task_arena& arena) {
+    std::vector<DtVehicleSim*> items(vehicles_.begin(), vehicles_.end());
+    DtParallelExecutionContainer<DtVehicleSim>::ExecutableItem<void> body(&items, &DtVehicleSim::simulate);
+    arena.execute([&]() {
+      tbb::parallel_for(tbb::blocked_range<size_t>(0, items.size(), 1), body, tbb::auto_partitioner());
+    });
+  }
   void tick() { publishers_.tick(); }
   void send() { publishers_.forceUpdate(); }
   // The next frame's time, and the aircraft moved to it (serially).
@@ -68,6 +78,14 @@ void BM_Simulate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
 
+void BM_SimulateOneArena(benchmark::State& state) {
+  Fleet fleet(true);
+  tbb::task_arena arena;
+  arena.initialize();
+  for (auto _ : state) fleet.simulateIn(arena);
+  state.SetItemsProcessed(state.iterations() * kVehicles);
+}
+
 void BM_Tick(benchmark::State& state) {
   Fleet fleet(state.range(0) != 0);
   for (auto _ : state) {
@@ -86,6 +104,7 @@ void BM_Send(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Simulate)->ArgName("parallel")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulateOneArena)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick)->ArgName("parallel")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Send)->ArgName("parallel")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -114,6 +133,11 @@ public:
                   "= %.2f x threads\n",
                   pass + 3, kVehicles, serial->second, parallel->second, speedUp, threads, speedUp / threads);
     }
+    auto serial = nanos_.find("BM_Simulate/parallel:0/real_time");
+    auto kept = nanos_.find("BM_SimulateOneArena/real_time");
+    if (serial != nanos_.end() && kept != nanos_.end() && kept->second > 0)
+      std::printf("Simulate in one arena kept for every pass: %.1f us; speed-up %.2f = %.2f x threads\n",
+                  kept->second, serial->second / kept->second, serial->second / kept->second / threads);
   }
 
 private:

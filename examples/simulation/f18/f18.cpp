@@ -4,6 +4,7 @@
 #include "dtF18Initializer.h"
 #include "dtMultiVehicleFed.h"
 #include <algorithm>
+#include <cmath>
 #include <dtExchangeFrame.h>
 #include <iomanip>
 #include <iostream>

@@ -1,6 +1,8 @@
 // Interoperability: every kind of PDU this layer sends, in DIS 7 and DIS 6,
-// captured as sent, written to a pcap file and decoded by Wireshark's DIS
-// dissector (tshark). Ports 23516-23517.
+// and what the fleet and launcher programs send, captured as sent, written to
+// a pcap file and decoded by Wireshark's DIS dissector (tshark). Ports
+// 23516-23517 and 24040-24041.
+#include <childProcess.h>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -74,6 +76,38 @@ void writePcap(const std::string& path, const std::vector<Bytes>& datagrams) {
     putLe32(f, static_cast<unsigned>(frame.size()));
     f.write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
   }
+}
+
+// The DIS PDUs of a tshark -V text, one text each, lines without their
+// indentation.
+std::vector<std::string> decodedPdus(const std::string& out) {
+  std::vector<std::string> pdus;
+  std::string line, cur;
+  bool in = false;
+  std::istringstream lines(out);
+  while (std::getline(lines, line)) {
+    size_t b = line.find_first_not_of(' ');
+    std::string t = b == std::string::npos ? "" : line.substr(b);
+    if (line.rfind("Distributed Interactive Simulation", 0) == 0) {
+      if (in) pdus.push_back(cur);
+      cur.clear();
+      in = true;
+    } else if (line.rfind("Frame ", 0) == 0) {
+      if (in) pdus.push_back(cur);
+      in = false;
+    } else if (in) {
+      cur += t + "\n";
+    }
+  }
+  if (in) pdus.push_back(cur);
+  return pdus;
+}
+
+void expectNoDecodeErrors(const std::string& out) {
+  EXPECT_EQ(out.find("Malformed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Expert Info (Error"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Expert Info (Warning"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[Bad"), std::string::npos) << out;
 }
 
 // Runs a command; its standard output and error, and its exit status.
@@ -184,31 +218,9 @@ TEST(WiresharkCheck, EveryPduDecodesWithoutMalformedOrExpertErrors) {
   ASSERT_EQ(status, 0) << out;
   std::ofstream(::testing::TempDir() + "dis_layer_check.txt") << out;
 
-  EXPECT_EQ(out.find("Malformed"), std::string::npos) << out;
-  EXPECT_EQ(out.find("Expert Info (Error"), std::string::npos) << out;
-  EXPECT_EQ(out.find("Expert Info (Warning"), std::string::npos) << out;
-  EXPECT_EQ(out.find("[Bad"), std::string::npos) << out;
+  expectNoDecodeErrors(out);
 
-  // The decoded PDUs, one text each, lines without their indentation.
-  std::vector<std::string> pdus;
-  std::string line, cur;
-  bool in = false;
-  std::istringstream lines(out);
-  while (std::getline(lines, line)) {
-    size_t b = line.find_first_not_of(' ');
-    std::string t = b == std::string::npos ? "" : line.substr(b);
-    if (line.rfind("Distributed Interactive Simulation", 0) == 0) {
-      if (in) pdus.push_back(cur);
-      cur.clear();
-      in = true;
-    } else if (line.rfind("Frame ", 0) == 0) {
-      if (in) pdus.push_back(cur);
-      in = false;
-    } else if (in) {
-      cur += t + "\n";
-    }
-  }
-  if (in) pdus.push_back(cur);
+  std::vector<std::string> pdus = decodedPdus(out);
   ASSERT_EQ(pdus.size(), 8u) << out;
 
   const std::string location = "X: -2430000.5\nY: -4700000.25\nZ: 3600000.125\n";
@@ -231,4 +243,70 @@ TEST(WiresharkCheck, EveryPduDecodesWithoutMalformedOrExpertErrors) {
     EXPECT_NE(pdus[i].find(version + "\n"), std::string::npos) << pdus[i];
     for (const std::string& w : want[i % 4]) EXPECT_NE(pdus[i].find(w), std::string::npos) << w << "\n" << pdus[i];
   }
+}
+
+// The fleet (with turret and gun, set through its Kql file) and the launcher
+// on a short timeline: every Entity State and Fire PDU they send decodes.
+TEST(WiresharkCheck, FleetAndLauncherPdusDecode) {
+  std::vector<Bytes> got;
+  {
+    DtExerciseConn listener(24040, 1, 1, 60002);
+    listener.addPduCallback(1, &keep, &got);
+    std::string kql = ::testing::TempDir() + "pcap_fleet.kql";
+    std::ofstream(kql) << "(setq haveArtParts 1)\n";
+    ChildProcess fleet(FLEET_PROGRAM, {"--disPort", "24040", "--count", "2", "-l", kql});
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2800);
+    while (std::chrono::steady_clock::now() < end) {
+      listener.drainInput(-1.0, 0.0);
+      fleet.pump(0.01);
+    }
+    ASSERT_TRUE(fleet.quit(0.0)) << fleet.out() << fleet.err();
+    EXPECT_EQ(fleet.status(), 0);
+    listener.drainInput(-1.0, 0.1);
+  }
+  const size_t fleetPdus = got.size();
+  ASSERT_GE(fleetPdus, 2u);
+  {
+    DtExerciseConn listener(24041, 1, 1, 60002);
+    for (int kind : {1, 2}) listener.addPduCallback(kind, &keep, &got);
+    ChildProcess launcher(LAUNCHER_PROGRAM,
+                          {"--disPort", "24041", "--lifeTime", "1.31", "--erectorStartTime", "0.12", "--erectorStopTime",
+                           "0.52", "--fireTime", "0.62", "--missileSwapTime", "0.62", "--missileMoveTime", "0.62",
+                           "--missileStopTime", "1.02", "--damageTime", "1.02"});
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!launcher.ended(0.01) && std::chrono::steady_clock::now() < end) listener.drainInput(-1.0, 0.0);
+    ASSERT_EQ(launcher.status(), 0);
+    listener.drainInput(-1.0, 0.1);
+  }
+  ASSERT_GE(got.size(), fleetPdus + 3);
+
+  std::string path = ::testing::TempDir() + "programs_check.pcap";
+  writePcap(path, got);
+  int status = 0;
+  std::string out = run("tshark -r '" + path + "' -V -o ip.check_checksum:TRUE", &status);
+  ASSERT_EQ(status, 0) << out;
+  std::ofstream(::testing::TempDir() + "programs_check.txt") << out;
+  expectNoDecodeErrors(out);
+
+  std::vector<std::string> pdus = decodedPdus(out);
+  ASSERT_EQ(pdus.size(), got.size()) << out;
+  int fires = 0;
+  bool turret = false, store = false, fleetMarking = false;
+  for (const std::string& p : pdus) {
+    EXPECT_NE(p.find("Proto version: IEEE 1278.1-2012 (7)\n"), std::string::npos) << p;
+    if (p.find("PDU type: Fire (2)") != std::string::npos) {
+      ++fires;
+      EXPECT_NE(p.find("Quantity: 1"), std::string::npos) << p;
+      EXPECT_NE(p.find("Range: 3000"), std::string::npos) << p;
+      continue;
+    }
+    EXPECT_NE(p.find("PDU type: Entity State (1)"), std::string::npos) << p;
+    turret = turret || p.find("Parameter Type: 4107") != std::string::npos;
+    store = store || p.find("Part Type, (2:1:225:1:16:2:0)") != std::string::npos;
+    fleetMarking = fleetMarking || p.find("Entity Marking: Ostrel-Quor") != std::string::npos;
+  }
+  EXPECT_EQ(fires, 1);
+  EXPECT_TRUE(turret);
+  EXPECT_TRUE(store);
+  EXPECT_TRUE(fleetMarking);
 }

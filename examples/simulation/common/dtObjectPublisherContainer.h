@@ -1,0 +1,6 @@
+// The fleet's publisher container.
+#pragma once
+#include <dtParallelExecutionContainer.h>
+#include <qvdis/objectPublisher.h>
+
+class DtObjectPublisherContainer : public DtPublisherContainer<DtObjectPublisher> {};

@@ -1,0 +1,181 @@
+// Containers that run one member function on every item they hold, either one
+// item after the other on the calling thread or spread over the worker
+// threads of a oneTBB task arena. The fleet keeps its vehicles and its
+// publishers in them. The containers hold pointers only; their owner decides
+// when the items are deleted (deleteAndClear).
+#pragma once
+#include <cstddef>
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
+#include <unordered_set>
+#include <vector>
+
+// ThreadSanitizer cannot see the ordering oneTBB's own (uninstrumented)
+// library gives between the calling thread and the workers; under it the
+// parallel path states that ordering itself (dtThreadCheck.cpp).
+#if defined(__SANITIZE_THREAD__)
+#define DT_THREAD_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DT_THREAD_CHECK 1
+#endif
+#endif
+#if defined(DT_THREAD_CHECK)
+// What one thread wrote before handing over is seen by a thread that takes over.
+void DtThreadCheckHandOver(void* token);
+void DtThreadCheckTakeOver(void* token);
+#endif
+
+// Marks the start and end of a pass in which publishers send from several
+// threads at once.
+void DtEnterParallelExecutionSection();
+void DtLeaveParallelExecutionSection();
+
+template <class T>
+class DtExecutionContainer {
+public:
+  virtual void add(T* item) = 0;
+  virtual void remove(T* item) = 0;
+  virtual void clear() = 0;
+  virtual void deleteAndClear() = 0;
+  virtual void executeMethod(void (T::*method)()) = 0;
+  virtual void executeMethod(bool (T::*method)()) = 0;
+  virtual ~DtExecutionContainer() {}
+};
+
+template <class T>
+class DtParallelExecutionContainer : public DtExecutionContainer<T> {
+public:
+  typedef typename std::vector<T*>::iterator iterator;
+
+  // Runs a member function on the items whose index lies in a range, in
+  // increasing index order; a bool result is dropped.
+  template <class R>
+  class ExecutableItem {
+  public:
+    typedef R (T::*Method)();
+    ExecutableItem(std::vector<T*>* items, Method method) : items_(items), method_(method) {}
+    void operator()(const tbb::blocked_range<size_t>& range) const {
+      for (size_t i = range.begin(); i != range.end(); ++i) ((*items_)[i]->*method_)();
+    }
+
+  private:
+    std::vector<T*>* items_;
+    Method method_;
+  };
+
+  DtParallelExecutionContainer() : parallel_(true), maxNumberThreads_(-1) {}
+
+  // Duplicates are kept: an item added twice runs twice per pass.
+  void add(T* item) override { items_.push_back(item); }
+  // Removes every occurrence; the item itself is not deleted.
+  void remove(T* item) override {
+    size_t kept = 0;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i] != item) items_[kept++] = items_[i];
+    items_.resize(kept);
+  }
+  void clear() override { items_.clear(); }
+  // Deletes every item once, in order, skipping null entries and later
+  // occurrences of an item already deleted, then forgets them all.
+  void deleteAndClear() override {
+    std::unordered_set<T*> deleted;
+    for (iterator it = begin(); it != end(); ++it) {
+      T* item = *it;
+      if (item && deleted.insert(item).second) delete item;
+    }
+    clear();
+  }
+
+  void executeMethod(void (T::*method)()) override {
+    if (isParallel())
+      executeMethodParallel(method);
+    else
+      executeMethodSerial(method);
+  }
+  void executeMethod(bool (T::*method)()) override {
+    if (isParallel())
+      executeMethodParallel(method);
+    else
+      executeMethodSerial(method);
+  }
+
+  ~DtParallelExecutionContainer() override {}
+
+  virtual bool empty() const { return items_.empty(); }
+  virtual size_t count() const { return items_.size(); }
+  virtual iterator begin() { return items_.begin(); }
+  virtual iterator end() { return items_.end(); }
+
+  virtual void setParallel(bool on) { parallel_ = on; }
+  virtual bool isParallel() const { return parallel_; }
+  // The task arena's maximum concurrency, the calling thread included; -1
+  // (and 0 or anything below -1) lets oneTBB choose. Takes effect at the
+  // next parallel pass.
+  virtual void setMaxNumberThreads(int n) { maxNumberThreads_ = n; }
+  virtual int maxNumberThreads() const { return maxNumberThreads_; }
+
+  virtual void executeMethodParallel(void (T::*method)()) { runParallel(ExecutableItem<void>(&items_, method)); }
+  virtual void executeMethodParallel(bool (T::*method)()) { runParallel(ExecutableItem<bool>(&items_, method)); }
+  virtual void executeMethodSerial(void (T::*method)()) {
+    for (iterator it = begin(); it != end(); ++it) ((*it)->*method)();
+  }
+  virtual void executeMethodSerial(bool (T::*method)()) {
+    for (iterator it = begin(); it != end(); ++it) ((*it)->*method)();
+  }
+
+  virtual void beginParallel() { DtEnterParallelExecutionSection(); }
+  virtual void endParallel() { DtLeaveParallelExecutionSection(); }
+
+private:
+  template <class Body>
+  void runParallel(const Body& body) {
+    const size_t n = items_.size();
+    const int limit = (maxNumberThreads_ > 0) ? maxNumberThreads_ : int(tbb::task_arena::automatic);
+    tbb::task_arena arena(limit, 1, tbb::task_arena::priority::normal);
+    beginParallel();
+    try {
+      arena.initialize();
+#if defined(DT_THREAD_CHECK)
+      int toWorkers = 0, fromWorkers = 0;
+      DtThreadCheckHandOver(&toWorkers);
+      auto checked = [&](const tbb::blocked_range<size_t>& range) {
+        DtThreadCheckTakeOver(&toWorkers);
+        body(range);
+        DtThreadCheckHandOver(&fromWorkers);
+      };
+      arena.execute([&]() {
+        if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), checked, tbb::auto_partitioner());
+      });
+      DtThreadCheckTakeOver(&fromWorkers);
+#else
+      arena.execute([&]() {
+        if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), body, tbb::auto_partitioner());
+      });
+#endif
+    } catch (...) {
+      // The section must close even when an item throws.
+      endParallel();
+      arena.terminate();
+      throw;
+    }
+    endParallel();
+    arena.terminate();
+  }
+
+  std::vector<T*> items_;
+  bool parallel_;
+  int maxNumberThreads_;
+};
+
+// A container of publishers with the two publishing passes.
+template <class P>
+class DtPublisherContainer : public DtParallelExecutionContainer<P> {
+public:
+  // Sends every publisher's state now.
+  virtual void forceUpdate() { this->executeMethod(static_cast<void (P::*)()>(&P::forceUpdate)); }
+  // Sends what is due: each publisher decides by its thresholds.
+  virtual void tick() { this->executeMethod(static_cast<bool (P::*)()>(&P::parallelTick)); }
+};

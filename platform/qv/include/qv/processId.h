@@ -1,0 +1,4 @@
+// The calling process's identifier.
+#pragma once
+
+int DtGetPid();

@@ -1,0 +1,133 @@
+// The fleet object: its connection and vehicles built from the settings, and
+// its passes, which give the same flight serially and on several threads
+// while every publisher sends through the one connection. UDP port
+// 24012.
+#include <dtMultiVehicleFed.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Args {
+public:
+  Args(std::initializer_list<std::string> words) : words_(words) {
+    words_.insert(words_.begin(), "prog");
+    for (std::string& w : words_) ptrs_.push_back(&w[0]);
+    ptrs_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return ptrs_.data(); }
+
+private:
+  std::vector<std::string> words_;
+  std::vector<char*> ptrs_;
+};
+
+void countStates(DtPdu* pdu, void* usr) {
+  (*static_cast<std::map<int, int>*>(usr))[static_cast<DtEntityStatePdu*>(pdu)->entityId().entityNum()]++;
+}
+
+struct FleetRun {
+  Args args;
+  DtF18Initializer init;
+  DtMultiVehicleFed fleet;
+  FleetRun(int port, int mode)
+      : args({"--disPort", std::to_string(port), "--count", "20", "--execMode", std::to_string(mode),
+              "--maxNumberWorkerThreads", "4"}),
+        init(args.argc(), args.argv(), "d", "") {}
+  bool open(int app) {
+    init.parseCmdLine();
+    init.setHaveArtParts(true);
+    init.setApplicationNumber(app);
+    if (!fleet.initializeExConn(12.0, &init)) return false;
+    fleet.initializeFleet(0, init.count(), &init);
+    return true;
+  }
+  ~FleetRun() {
+    fleet.dismantleFleet();
+    fleet.dismantleExConn();
+  }
+};
+
+TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
+  DtExerciseConn listener(24012, 1, 1, 60003);
+  std::map<int, int> sent;
+  listener.addPduCallback(DtEntityStatePdu::pduKind, &countStates, &sent);
+
+  std::unique_ptr<FleetRun> serial(new FleetRun(24012, 2));
+  std::unique_ptr<FleetRun> parallel(new FleetRun(24012, 1));
+  ASSERT_TRUE(serial->open(501));
+  ASSERT_TRUE(parallel->open(502));
+  EXPECT_EQ(serial->fleet.executionMode(), DtMultiVehicleFed::DtSerial);
+  EXPECT_EQ(parallel->fleet.executionMode(), DtMultiVehicleFed::DtParallel);
+  EXPECT_FALSE(serial->fleet.vehicles().isParallel());
+  EXPECT_TRUE(parallel->fleet.publishers().isParallel());
+  EXPECT_EQ(parallel->fleet.vehicles().maxNumberThreads(), 4);
+  EXPECT_EQ(parallel->fleet.publishers().maxNumberThreads(), 4);
+  ASSERT_EQ(parallel->fleet.vehicles().count(), 20u);
+  ASSERT_EQ(parallel->fleet.publishers().count(), 20u);
+
+  int number = 2;
+  for (DtVehicleSim* v : parallel->fleet.vehicles())
+    EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, 502, number++));
+
+  for (int frame = 0; frame < 60; ++frame) {
+    for (FleetRun* r : {serial.get(), parallel.get()}) {
+      r->fleet.setSimTime(frame * 0.05);
+      DtVehicleSim::myDt = 0.05;
+      r->fleet.simulate();
+      r->fleet.publish();
+    }
+  }
+  auto s = serial->fleet.vehicles().begin();
+  for (DtVehicleSim* p : parallel->fleet.vehicles()) {
+    EXPECT_EQ(p->position(), (*s)->position());
+    EXPECT_EQ(p->orientation(), (*s)->orientation());
+    EXPECT_EQ(p->gunElevation(), (*s)->gunElevation());
+    ++s;
+  }
+
+  // A direct hit on the parallel fleet's fifth aircraft.
+  DtDetonationPdu det;
+  det.setResult(1);
+  det.setTargetId(DtEntityIdentifier(1, 502, 6));
+  parallel->fleet.processDetonation(&det);
+  EXPECT_EQ(DtVehicleSim::theDetonation, nullptr);
+  int destroyed = 0;
+  for (DtVehicleSim* v : parallel->fleet.vehicles())
+    if (v->isDestroyed()) {
+      ++destroyed;
+      EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, 502, 6));
+    }
+  EXPECT_EQ(destroyed, 1);
+
+  parallel->fleet.publishers().forceUpdate();
+  for (int i = 0; i < 200 && sent.size() < 20; ++i) listener.drainInput(-1.0, 0.01);
+  // Entity numbers 2 to 21 of both fleets; every one arrived.
+  EXPECT_EQ(sent.size(), 20u);
+  for (const auto& e : sent) EXPECT_GE(e.second, 2) << e.first;
+}
+
+TEST(Fleet, VehicleNames) {
+  DtMultiVehicleFed fleet;
+  DtString out;
+  EXPECT_EQ(fleet.getVehicleName(3, "Ostrel-F18 77", out), "Ostrel-F18 77-3");
+  EXPECT_EQ(fleet.getVehicleName(0, "Ostrel-F18 77", out), "Ostrel-F18 77");
+}
+
+TEST(Fleet, FailedConnectionMakesNothingElse) {
+  Args args({"--disPort", "0"});
+  DtF18Initializer init(args.argc(), args.argv(), "d", "");
+  init.parseCmdLine();
+  DtMultiVehicleFed fleet;
+  EXPECT_FALSE(fleet.initializeExConn(12.0, &init));
+  EXPECT_EQ(fleet.clock(), nullptr);
+  EXPECT_EQ(fleet.numberRemoteEntities(), 0);
+  fleet.dismantleExConn();
+  EXPECT_EQ(fleet.exerciseConn(), nullptr);
+}
+
+}  // namespace

@@ -306,13 +306,11 @@ public:
     std::vector<wire::Module> out;
     for (const std::string& d : designators) {
       std::string path = findFomFile(stripFileUrl(d));
+      readFomFile(path, flavour);  // unreadable or malformed: refused here, naming file and line
       std::ifstream in(path, std::ios::binary);
-      if (!in) throw FomError(path, 0, "cannot open the FOM module");
       std::ostringstream text;
       text << in.rdbuf();
-      wire::Module m{path, text.str()};
-      readFomText(m.text, m.source, flavour);  // a malformed module is refused here, naming its line
-      out.push_back(std::move(m));
+      out.push_back(wire::Module{path, text.str()});
     }
     return out;
   }

@@ -6,3 +6,15 @@ foreach(t test_rti_wire test_rti_core test_rti_ddm)
   target_include_directories(${t} PRIVATE ${rti_core_src})
   target_compile_definitions(${t} PRIVATE RTI_TEST_FOM_DIR="${CMAKE_CURRENT_SOURCE_DIR}/rti/fom")
 endforeach()
+
+# Hub and federates as processes: a core-level federate program, the hub and
+# the admin tool.
+add_executable(rtiCoreProbe ${CMAKE_CURRENT_SOURCE_DIR}/rti/rtiCoreProbe.cpp)
+target_link_libraries(rtiCoreProbe PRIVATE qvrticore)
+vistrel_test(test_rti_process ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_process.cpp LIBS qvrticore LABELS threads)
+add_dependencies(test_rti_process rtiCoreProbe qvRtiExec qvRtiAdmin)
+target_compile_definitions(test_rti_process PRIVATE
+  RTI_TEST_FOM_DIR="${CMAKE_CURRENT_SOURCE_DIR}/rti/fom"
+  RTI_PROBE="$<TARGET_FILE:rtiCoreProbe>"
+  RTI_HUB="$<TARGET_FILE:qvRtiExec>"
+  RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")

@@ -104,16 +104,24 @@ TEST_F(RtiProcesses, AKilledPublishersInstanceIsRemovedWithinASecond) {
 TEST_F(RtiProcesses, AStoppedSubscriberIsDroppedAndSlowsNobody) {
   const Env cap{{"QV_RTI_QUEUE_CAP", "1000000"}, {"QV_RTI_STALL", "0.5"}};
   const int updates = 20000;
-  ChildProcess& live = probe({"role=sub", "quiet=1", "expect=" + std::to_string(updates)}, cap);
+  ChildProcess& live = probe({"role=sub", "name=live", "quiet=1", "expect=" + std::to_string(updates)}, cap);
   ASSERT_TRUE(live.waitForLine("joined"));
-  ChildProcess& stalled = probe({"role=sub", "quiet=1"}, cap);
+  ChildProcess& stalled = probe({"role=sub", "name=stalled", "quiet=1"}, cap);
   ASSERT_TRUE(stalled.waitForLine("joined"));
   stalled.signal(SIGSTOP);
   ChildProcess& pub = probe({"role=pub", "count=" + std::to_string(updates), "size=1000"}, cap);
   EXPECT_TRUE(pub.waitForLine("sent " + std::to_string(updates), false, 60.0)) << pub.out() << pub.err();
   EXPECT_TRUE(live.waitForLine("reflected " + std::to_string(updates), false, 60.0)) << live.out();
+  // The hub lets it go while it is still stopped.
+  bool dropped = false;
+  for (int i = 0; i < 100 && !dropped; ++i) {
+    auto list = admin({"list"});
+    dropped = list->ended() && list->out().find(" stalled ") == std::string::npos &&
+              list->out().find(" live ") != std::string::npos;
+    if (!dropped) usleep(100 * 1000);
+  }
+  EXPECT_TRUE(dropped);
   stalled.signal(SIGCONT);
-  // What it had received before is still delivered; then the drop shows.
   EXPECT_TRUE(stalled.waitForLine("lost")) << stalled.out();
   EXPECT_TRUE(stalled.ended());
   EXPECT_TRUE(pub.quit());
@@ -143,9 +151,9 @@ TEST_F(RtiProcesses, ManyFederatesCreatingAndJoiningAtOnceAllGetIn) {
 
 TEST_F(RtiProcesses, AdminShutdownReachesEveryFederate) {
   ChildProcess& a = probe({"role=pub", "count=1", "object=Jet"});
+  ASSERT_TRUE(a.waitForLine("sent 1"));
   ChildProcess& b = probe({"role=sub"});
   ChildProcess& c = probe({"role=member"});
-  ASSERT_TRUE(a.waitForLine("sent 1"));
   ASSERT_TRUE(b.waitForLine("joined"));
   ASSERT_TRUE(c.waitForLine("joined"));
   auto list = admin({"list"});

@@ -89,6 +89,7 @@ public:
         if (events[i].events & EPOLLOUT) flush(id);
         if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) read(id);
       }
+      dropStalled();
       settle();
       // Only federates keep the hub: a connection that never joins (admin,
       // create, destroy) does not.
@@ -275,6 +276,16 @@ private:
       c.wantOut = want;
     }
     if (!want && c.closeAfter) kill(id);
+  }
+
+  // A federate that takes nothing while its queue is past the cap goes,
+  // even when nothing more is sent to it.
+  void dropStalled() {
+    auto now = Clock::now();
+    for (auto& c : conns_)
+      if (!c.second.dead && c.second.queued > cap_ &&
+          std::chrono::duration<double>(now - c.second.progress).count() > stall_)
+        kill(c.first);
   }
 
   // Writes what was queued and closes the dead until nothing changes.

@@ -93,11 +93,13 @@ int main(int argc, char** argv) {
       if (e.kind() != ErrorKind::FederationExecutionAlreadyExists) throw;
     }
     FederateHandle h = f.joinFederationExecution(fed, arg("name"), role, {}, printer);
-    std::printf("joined %u\n", h);
-    std::fflush(stdout);
     ObjectClassHandle vehicle = f.getObjectClassHandle("Vehicle");
     AttributeSet attrs{f.getAttributeHandle(vehicle, "Position"), f.getAttributeHandle(vehicle, "Speed")};
     if (role == "sub") f.subscribeObjectClassAttributes(vehicle, attrs, true);
+    // A round trip to the hub: once this is printed, the subscription stands.
+    if (role == "sub") f.createRegion({});
+    std::printf("joined %u\n", h);
+    std::fflush(stdout);
     if (role == "pub") {
       f.publishObjectClassAttributes(vehicle, attrs, true);
       ObjectInstanceHandle o = f.registerObjectInstance(vehicle, arg("object", "V1"));

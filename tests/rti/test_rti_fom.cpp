@@ -258,6 +258,12 @@ TEST(RtiFomRead, FedFileGivesClassTreesSpacesAndNormalizedTransports) {
   EXPECT_EQ(m.objectRoot.line, 12);
   EXPECT_EQ(findObject(m.objectRoot, "BaseEntity.Aircraft")->line, 18);
   EXPECT_EQ(findInteraction(m.interactionRoot, "WeaponFire.Burst")->line, 26);
+  // A byte order mark and Windows line ends change nothing.
+  std::string windows = "\xEF\xBB\xBF";
+  for (const char* c = kFed; *c; ++c) windows += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+  FomModule w = readFomText(windows, "test.fed", FomFlavour::Hla13);
+  EXPECT_EQ(describe(w), kFedModel);
+  EXPECT_EQ(findObject(w.objectRoot, "BaseEntity.Aircraft")->line, 18);
 }
 
 TEST(RtiFomRead, Omt2000AndModule2010GiveTheSameModel) {
@@ -569,6 +575,9 @@ TEST(RtiFomMom, MomClassesAreAddedWhenMissing) {
       {FomFlavour::Hla13, kFed, "Manager.Federate", "FederateHandle", "Manager.Federate.Service.ResignFederationExecution"},
       {FomFlavour::Ieee1516_2000, kOmt2000, "HLAmanager.HLAfederate", "HLAfederateHandle",
        "HLAmanager.HLAfederate.HLAadjust.HLAsetTiming"},
+      // An HLA 1.3 federate reading a 1516 object model gets the MOM spelt as the model is.
+      {FomFlavour::Hla13, kOmt2000, "HLAmanager.HLAfederate", "HLAfederateHandle",
+       "HLAmanager.HLAfederate.HLAservice.HLAresignFederationExecution"},
       {FomFlavour::Ieee1516_2010, kModule2010, "HLAmanager.HLAfederate", "HLAfederateName",
        "HLAmanager.HLAfederate.HLArequest.HLArequestPublications"},
       {FomFlavour::Ieee1516_2025, kModule2010, "HLAmanager.HLAfederation", "HLAfederationName",
@@ -587,8 +596,8 @@ TEST(RtiFomMom, MomClassesAreAddedWhenMissing) {
     EXPECT_TRUE(has);
     EXPECT_NE(findInteraction(m.interactionRoot, c.interaction), nullptr);
     // The file's own classes are untouched, and a second call adds nothing.
-    EXPECT_NE(findObject(m.objectRoot, c.flavour == FomFlavour::Hla13 ? "BaseEntity.Aircraft" : "BaseEntity.Aircraft"),
-              nullptr);
+    EXPECT_NE(findObject(m.objectRoot, "BaseEntity.Aircraft"), nullptr);
+    EXPECT_EQ(m.objectRoot.attributes.size(), 1u);  // the file's own privilege attribute
     const std::string once = describe(m);
     addMomClasses(m, c.flavour);
     EXPECT_EQ(describe(m), once);

@@ -7,8 +7,8 @@
 // Comments run from ';' to the end of the line.
 #include "fomInternal.h"
 
-#include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 namespace qvrti {
 namespace detail {
@@ -174,9 +174,7 @@ private:
   }
 
   std::string space(const Token& t) {
-    for (const FomRoutingSpace& s : module_.routingSpaces) {
-      if (s.name == t.text) return t.text;
-    }
+    if (spaceNames_.count(t.text)) return t.text;
     fail(t.line, "routing space '" + t.text + "' is not declared in (spaces ...)");
   }
 
@@ -188,10 +186,9 @@ private:
       Token kw = expectAtom("'space'");
       if (!sameWord(kw.text, "space")) fail(kw.line, "expected 'space', found '" + kw.text + "'");
       Token name = expectName("a space name");
-      for (const FomRoutingSpace& s : module_.routingSpaces) {
-        if (s.name == name.text) fail(name.line, "routing space '" + name.text + "' declared twice");
-      }
+      if (!spaceNames_.insert(name.text).second) fail(name.line, "routing space '" + name.text + "' declared twice");
       FomRoutingSpace space;
+      std::unordered_set<std::string> dimensions;
       space.name = name.text;
       for (;;) {
         t = next();
@@ -200,7 +197,7 @@ private:
         Token dk = expectAtom("'dimension'");
         if (!sameWord(dk.text, "dimension")) fail(dk.line, "expected 'dimension', found '" + dk.text + "'");
         Token dim = expectName("a dimension name");
-        if (std::find(space.dimensions.begin(), space.dimensions.end(), dim.text) != space.dimensions.end()) {
+        if (!dimensions.insert(dim.text).second) {
           fail(dim.line, "dimension '" + dim.text + "' declared twice in space '" + space.name + "'");
         }
         space.dimensions.push_back(dim.text);
@@ -309,6 +306,7 @@ private:
   std::size_t pos_ = 0;
   int line_ = 1;
   FomModule module_;
+  std::unordered_set<std::string> spaceNames_;
 };
 
 }  // namespace

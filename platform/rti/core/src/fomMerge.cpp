@@ -2,6 +2,7 @@
 #include "fomInternal.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace qvrti {
@@ -30,7 +31,6 @@ public:
     std::size_t added = 0;
     for (const FomAttribute& a : cls.attributes) {
       if (!visible_.insert(a.name).second) {
-        unwind(cls.attributes, added);
         fail(cls.line, "attribute '" + a.name + "' of class '" + cls.name +
                            "' is declared twice (in the class or one of its superclasses)");
       }
@@ -46,7 +46,6 @@ public:
     std::size_t added = 0;
     for (const FomParameter& p : cls.parameters) {
       if (!visible_.insert(p.name).second) {
-        unwind(cls.parameters, added);
         fail(cls.line, "parameter '" + p.name + "' of class '" + cls.name +
                            "' is declared twice (in the class or one of its superclasses)");
       }
@@ -94,6 +93,14 @@ bool same(const FomAttribute& a, const FomAttribute& b) {
 
 bool same(const FomParameter& a, const FomParameter& b) { return a.name == b.name && a.dataType == b.dataType; }
 
+// Positions of named entries, so merging big tables stays linear.
+template <class T>
+std::unordered_map<std::string, std::size_t> indexByName(const std::vector<T>& v) {
+  std::unordered_map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < v.size(); ++i) index.emplace(v[i].name, i);
+  return index;
+}
+
 // Declared members of a class met in two modules: either side may be a bare
 // scaffolding entry (none declared); otherwise both must declare the same set.
 template <class T>
@@ -103,9 +110,11 @@ bool mergeMembers(std::vector<T>& into, const std::vector<T>& add) {
     into = add;
     return true;
   }
-  if (into.size() != add.size()) return false;
+  if (into.size() != add.size()) return false;  // names are unique in each
+  auto index = indexByName(into);
   for (const T& m : add) {
-    if (std::none_of(into.begin(), into.end(), [&](const T& have) { return same(have, m); })) return false;
+    auto it = index.find(m.name);
+    if (it == index.end() || !same(into[it->second], m)) return false;
   }
   return true;
 }
@@ -128,13 +137,13 @@ public:
     if (!mergeMembers(into.attributes, add.attributes)) {
       fail(add.line, "object class '" + path + "' conflicts with its earlier definition (other attributes)");
     }
+    auto index = indexByName(into.children);
     for (const FomObjectClass& c : add.children) {
-      auto it = std::find_if(into.children.begin(), into.children.end(),
-                             [&](const FomObjectClass& have) { return have.name == c.name; });
-      if (it == into.children.end()) {
+      auto it = index.find(c.name);
+      if (it == index.end()) {
         into.children.push_back(c);
       } else {
-        objectClass(*it, c, path + "." + c.name);
+        objectClass(into.children[it->second], c, path + "." + c.name);
       }
     }
   }
@@ -153,43 +162,50 @@ public:
     if (!mergeMembers(into.parameters, add.parameters)) {
       fail(add.line, "interaction class '" + path + "' conflicts with its earlier definition (other parameters)");
     }
+    auto index = indexByName(into.children);
     for (const FomInteractionClass& c : add.children) {
-      auto it = std::find_if(into.children.begin(), into.children.end(),
-                             [&](const FomInteractionClass& have) { return have.name == c.name; });
-      if (it == into.children.end()) {
+      auto it = index.find(c.name);
+      if (it == index.end()) {
         into.children.push_back(c);
       } else {
-        interactionClass(*it, c, path + "." + c.name);
+        interactionClass(into.children[it->second], c, path + "." + c.name);
       }
     }
   }
 
-  void dimension(FomModule& into, const FomDimension& add) {
-    for (FomDimension& have : into.dimensions) {
-      if (have.name != add.name) continue;
-      bool ok = mergeProperty(have.dataType, add.dataType) && mergeProperty(have.normalization, add.normalization);
-      if (add.upperBound != 0) {
+  void dimensions(std::vector<FomDimension>& into, const std::vector<FomDimension>& add) {
+    auto index = indexByName(into);
+    for (const FomDimension& d : add) {
+      auto it = index.find(d.name);
+      if (it == index.end()) {
+        index.emplace(d.name, into.size());
+        into.push_back(d);
+        continue;
+      }
+      FomDimension& have = into[it->second];
+      bool ok = mergeProperty(have.dataType, d.dataType) && mergeProperty(have.normalization, d.normalization);
+      if (d.upperBound != 0) {
         if (have.upperBound == 0) {
-          have.upperBound = add.upperBound;
-        } else if (have.upperBound != add.upperBound) {
+          have.upperBound = d.upperBound;
+        } else if (have.upperBound != d.upperBound) {
           ok = false;
         }
       }
-      if (!ok) fail(0, "dimension '" + add.name + "' conflicts with its earlier definition");
-      return;
+      if (!ok) fail(0, "dimension '" + d.name + "' conflicts with its earlier definition");
     }
-    into.dimensions.push_back(add);
   }
 
-  void routingSpace(FomModule& into, const FomRoutingSpace& add) {
-    for (const FomRoutingSpace& have : into.routingSpaces) {
-      if (have.name != add.name) continue;
-      if (have.dimensions != add.dimensions) {
-        fail(0, "routing space '" + add.name + "' conflicts with its earlier definition (other dimensions)");
+  void routingSpaces(std::vector<FomRoutingSpace>& into, const std::vector<FomRoutingSpace>& add) {
+    auto index = indexByName(into);
+    for (const FomRoutingSpace& s : add) {
+      auto it = index.find(s.name);
+      if (it == index.end()) {
+        index.emplace(s.name, into.size());
+        into.push_back(s);
+      } else if (into[it->second].dimensions != s.dimensions) {
+        fail(0, "routing space '" + s.name + "' conflicts with its earlier definition (other dimensions)");
       }
-      return;
     }
-    into.routingSpaces.push_back(add);
   }
 
   [[noreturn]] void fail(int line, const std::string& what) { throw FomError(source_, line, what); }
@@ -227,9 +243,11 @@ FomInteractionClass momInteraction(const char* name, std::vector<FomParameter> p
   return c;
 }
 
-FomModule momModule(FomFlavour flavour) {
-  const bool h = flavour == FomFlavour::Hla13;
-  const bool named = flavour == FomFlavour::Ieee1516_2010 || flavour == FomFlavour::Ieee1516_2025;
+// hla13: the HLA 1.3 spelling; named: the MOM of 2010 and later, which
+// names its federates.
+FomModule momModule(bool hla13, bool named) {
+  const bool h = hla13;
+  named = named && !hla13;
   // HLA 1.3 spells the MOM without the HLA prefix and with capitals.
   auto n = [h](const char* hla1516, const char* hla13) { return h ? hla13 : hla1516; };
 
@@ -342,8 +360,8 @@ void mergeFom(FomModule& into, const FomModule& add) {
       merger.interactionClass(result.interactionRoot, add.interactionRoot, add.interactionRoot.name);
     }
   }
-  for (const FomDimension& d : add.dimensions) merger.dimension(result, d);
-  for (const FomRoutingSpace& s : add.routingSpaces) merger.routingSpace(result, s);
+  merger.dimensions(result.dimensions, add.dimensions);
+  merger.routingSpaces(result.routingSpaces, add.routingSpaces);
 
   // Each module may be sound alone and still clash with another along an
   // inheritance path (an attribute added to a class and to its superclass).
@@ -352,21 +370,29 @@ void mergeFom(FomModule& into, const FomModule& add) {
 }
 
 void addMomClasses(FomModule& model, FomFlavour flavour) {
-  FomModule mom = detail::momModule(flavour);
-  if (model.objectRoot.name.empty()) model.objectRoot.name = mom.objectRoot.name;
+  // The MOM is spelt as the model's roots are (an HLA 1.3 federate may read
+  // a 1516 object model); the flavour decides only for a model without roots.
+  const bool named = flavour == FomFlavour::Ieee1516_2010 || flavour == FomFlavour::Ieee1516_2025;
+  const bool hla13 = flavour == FomFlavour::Hla13;
+  const bool objects13 = model.objectRoot.name.empty() ? hla13 : model.objectRoot.name == "ObjectRoot";
+  const bool interactions13 =
+      model.interactionRoot.name.empty() ? hla13 : model.interactionRoot.name == "InteractionRoot";
+  const FomModule objectMom = detail::momModule(objects13, named);
+  const FomModule interactionMom = detail::momModule(interactions13, named);
+  if (model.objectRoot.name.empty()) model.objectRoot.name = objectMom.objectRoot.name;
   if (model.interactionRoot.name.empty()) {
-    model.interactionRoot.name = mom.interactionRoot.name;
-    model.interactionRoot.transportation = mom.interactionRoot.transportation;
-    model.interactionRoot.order = mom.interactionRoot.order;
+    model.interactionRoot.name = interactionMom.interactionRoot.name;
+    model.interactionRoot.transportation = interactionMom.interactionRoot.transportation;
+    model.interactionRoot.order = interactionMom.interactionRoot.order;
   }
-  const FomAttribute& privilege = mom.objectRoot.attributes.front();
+  const FomAttribute& privilege = objectMom.objectRoot.attributes.front();
   auto& rootAttributes = model.objectRoot.attributes;
   if (std::none_of(rootAttributes.begin(), rootAttributes.end(),
                    [&](const FomAttribute& a) { return a.name == privilege.name; })) {
     rootAttributes.insert(rootAttributes.begin(), privilege);
   }
-  detail::addMissing(model.objectRoot, mom.objectRoot);
-  detail::addMissing(model.interactionRoot, mom.interactionRoot);
+  detail::addMissing(model.objectRoot, objectMom.objectRoot);
+  detail::addMissing(model.interactionRoot, interactionMom.interactionRoot);
 }
 
 }  // namespace qvrti

@@ -9,6 +9,7 @@
 #include <tinyxml2.h>
 
 #include <cstring>
+#include <unordered_set>
 
 namespace qvrti {
 namespace detail {
@@ -125,12 +126,11 @@ private:
   // <dimensions><dimension>X</dimension>...</dimensions>; "NA" means none.
   std::vector<std::string> dimensionRefs(const XMLElement* e) {
     std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
     auto add = [&](const std::string& d, int line) {
       if (d.empty() || d == "NA") return;
       if (!validFomName(d)) fail(line, "'" + d + "' is not a valid dimension name");
-      for (const std::string& have : out) {
-        if (have == d) fail(line, "dimension '" + d + "' named twice");
-      }
+      if (!seen.insert(d).second) fail(line, "dimension '" + d + "' named twice");
       out.push_back(d);
     };
     if (const char* a = e->Attribute("dimensions")) {
@@ -157,9 +157,7 @@ private:
       if (!is(e, "dimension")) continue;
       FomDimension d;
       d.name = nameOf(e);
-      for (const FomDimension& have : module_.dimensions) {
-        if (have.name == d.name) fail(e->GetLineNum(), "dimension '" + d.name + "' declared twice");
-      }
+      if (!dimensionNames_.insert(d.name).second) fail(e->GetLineNum(), "dimension '" + d.name + "' declared twice");
       d.dataType = prop(e, "dataType");
       d.normalization = prop(e, "normalization");
       std::string bound = prop(e, "upperBound");
@@ -244,6 +242,7 @@ private:
   const std::string& source_;
   FomFlavour flavour_;
   FomModule module_;
+  std::unordered_set<std::string> dimensionNames_;
   int moduleLine_ = 0;  // first element written in the module form
 };
 

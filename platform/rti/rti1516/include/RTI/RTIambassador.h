@@ -79,7 +79,6 @@ public:
   virtual MessageRetractionReturn deleteObjectInstance(ObjectInstanceHandle theObject,
                                                        VariableLengthData const& theUserSuppliedTag,
                                                        LogicalTime const& theTime) = 0;
-  virtual void localDeleteObjectInstance(ObjectInstanceHandle theObject) = 0;
   virtual void requestAttributeValueUpdate(ObjectInstanceHandle theObject, AttributeHandleSet const& theAttributes,
                                            VariableLengthData const& theUserSuppliedTag) = 0;
   virtual void requestAttributeValueUpdate(ObjectClassHandle theClass, AttributeHandleSet const& theAttributes,

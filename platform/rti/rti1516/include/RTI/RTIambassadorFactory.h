@@ -16,8 +16,8 @@ class RTIambassadorFactory {
 public:
   RTIambassadorFactory();
   virtual ~RTIambassadorFactory() throw();
-  // No initialization parameters are understood: any given is refused with
-  // BadInitializationParameter.
+  // The stand-in RTI takes its settings from the environment; args are
+  // accepted and not used.
   std::unique_ptr<RTIambassador> createRTIambassador(std::vector<std::wstring>& args);
 };
 

@@ -22,3 +22,7 @@ if(TARGET qvRtiExec AND TARGET qvRtiAdmin)
     PROBE_HLA4="$<TARGET_FILE:qvRtiProbe-hla4>")
   add_dependencies(test_rti_facade_probes qvRtiProbe-hla13 qvRtiProbe-hla1516 qvRtiProbe-hla1516e qvRtiProbe-hla4)
 endif()
+
+if(TARGET qvRtiExec AND TARGET RTI-NG_64)
+  rti_api_test(test_rti_facade13 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade13.cpp LIBS RTI-NG_64 fedtime_64)
+endif()

@@ -26,3 +26,7 @@ endif()
 if(TARGET qvRtiExec AND TARGET RTI-NG_64)
   rti_api_test(test_rti_facade13 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade13.cpp LIBS RTI-NG_64 fedtime_64)
 endif()
+
+if(TARGET qvRtiExec AND TARGET rti1516_64)
+  rti_api_test(test_rti_facade1516 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516.cpp LIBS rti1516_64 fedtime1516_64)
+endif()

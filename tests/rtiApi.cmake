@@ -30,3 +30,7 @@ endif()
 if(TARGET qvRtiExec AND TARGET rti1516_64)
   rti_api_test(test_rti_facade1516 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516.cpp LIBS rti1516_64 fedtime1516_64)
 endif()
+
+if(TARGET qvRtiExec AND TARGET rti1516e64)
+  rti_api_test(test_rti_facade1516e ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516e.cpp LIBS rti1516e64 fedtime1516e64)
+endif()

@@ -222,9 +222,11 @@ public:
   FederateAmbassador* fedAmb = nullptr;
   std::unique_ptr<LogicalTimeFactory> timeFactory;
 
-  // The core federate exists from connect to disconnect.
+  // The core federate exists from connect to disconnect; a lost connection
+  // ends the connection as a disconnect does.
+  bool lost = false;
   qvrti::Federate& fed() const {
-    if (!fed_) throw NotConnected(L"not connected");
+    if (!fed_ || lost) throw NotConnected(L"not connected");
     return *fed_;
   }
 
@@ -243,10 +245,11 @@ public:
   ConfigurationResult connect(FederateAmbassador& federateAmbassador, CallbackModel theCallbackModel,
                               RtiConfiguration const& configuration, Credentials const&) override {
     return call("connect", [&] {
-      if (fed_ && fed_->connected()) throw AlreadyConnected(L"already connected");
+      if (fed_ && !lost) throw AlreadyConnected(L"already connected");
       if (theCallbackModel != HLA_EVOKED)
         throw UnsupportedCallbackModel(L"callbacks are delivered only inside evokeCallback / evokeMultipleCallbacks");
       fed_.reset();
+      lost = false;
       fed_.reset(new qvrti::Federate(qvrti::FomFlavour::Ieee1516_2025));
       fedAmb = &federateAmbassador;
       return ConfigurationResult(false, false,
@@ -257,8 +260,9 @@ public:
 
   void disconnect() override {
     call("disconnect", [&] {
-      if (fed_ && fed_->joined() && fed_->connected()) throw FederateIsExecutionMember(L"resign first");
+      if (fed_ && !lost && fed_->joined()) throw FederateIsExecutionMember(L"resign first");
       fed_.reset();
+      lost = false;
     });
   }
 
@@ -824,6 +828,7 @@ void Callbacks::attributesOutOfScope(qvrti::ObjectInstanceHandle object, const q
 }
 
 void Callbacks::connectionLost(const std::string& reason) {
+  amb_.lost = true;
   if (amb_.fedAmb) amb_.fedAmb->connectionLost(fromUtf8(reason));
 }
 

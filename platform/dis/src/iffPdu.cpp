@@ -263,9 +263,10 @@ std::string eventText(const DtEventId& e) {
 
 const char* interactionName(int type) {
   switch (type) {
-    case DtIffAtcNavaidsPdu::DtIffNoInteraction: return "None";
+    case DtIffAtcNavaidsPdu::DtIffNoInteraction: return "No Statement";
     case DtIffAtcNavaidsPdu::DtIffInterrogation: return "Interrogation";
     case DtIffAtcNavaidsPdu::DtIffReply: return "Reply";
+    case DtIffAtcNavaidsPdu::DtIffSquitter: return "Squitter";
     default: return "Unknown";
   }
 }
@@ -472,43 +473,38 @@ long DtIffAtcNavaidsPdu::makeInteractiveRecord() {
   long at = rec + (k);
 
 int DtIffAtcNavaidsPdu::interactionType() const {
-  IFF_INTERACTIVE_FIELD(6, 1)
-  return ok ? byteAt(at) : 0;
-}
-
-void DtIffAtcNavaidsPdu::setInteractionType(int v) {
-  long rec = makeInteractiveRecord();
-  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 7) setByteAt(rec + 6, static_cast<unsigned char>(v));
+  // The transmission indicator says what an interactive PDU is.
+  return findInteractiveRecord() >= 0 ? transmissionIndicator() : DtIffNoInteraction;
 }
 
 int DtIffAtcNavaidsPdu::transmissionIndicator() const {
-  IFF_INTERACTIVE_FIELD(7, 1)
+  IFF_INTERACTIVE_FIELD(6, 1)
   return ok ? byteAt(at) : 0;
 }
 
 void DtIffAtcNavaidsPdu::setTransmissionIndicator(int v) {
   long rec = makeInteractiveRecord();
-  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 8) setByteAt(rec + 7, static_cast<unsigned char>(v));
+  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 7) setByteAt(rec + 6, static_cast<unsigned char>(v));
 }
 
 int DtIffAtcNavaidsPdu::replyAmplification() const {
-  IFF_INTERACTIVE_FIELD(8, 1)
+  IFF_INTERACTIVE_FIELD(7, 1)
   return ok ? byteAt(at) : 0;
 }
 
 void DtIffAtcNavaidsPdu::setReplyAmplification(int v) {
   long rec = makeInteractiveRecord();
-  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 9) setByteAt(rec + 8, static_cast<unsigned char>(v));
+  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 8) setByteAt(rec + 7, static_cast<unsigned char>(v));
 }
 
 bool DtIffAtcNavaidsPdu::lethal() const {
-  IFF_INTERACTIVE_FIELD(9, 1)
+  IFF_INTERACTIVE_FIELD(8, 1)
   return ok && byteAt(at) != 0;
 }
 
 void DtIffAtcNavaidsPdu::setLethal(bool v) {
   long rec = makeInteractiveRecord();
-  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 10) setByteAt(rec + 9, v ? 1 : 0);
+  if (rec >= 0 && netField<DtNetU16>(rec + 4) >= 9) setByteAt(rec + 8, v ? 1 : 0);
 }
 
 DtInterrogatedModesStruct DtIffAtcNavaidsPdu::interrogatedModes() const {
@@ -731,11 +727,10 @@ void DtIffAtcNavaidsPdu::printRecord(const Layer& layer, const Record& r, int in
     DtDumpString(label, text);
   } else if (r.type == interactiveRecordType && layer.number == 5) {
     DtDumpString(label, "interactive data");
-    DtDumpEnum("Interaction Type", interactionName(interactionType()), interactionType());
+    DtDumpEnum("Transmission", interactionName(transmissionIndicator()), transmissionIndicator());
     DtDumpString("Interrogating ID", interrogatingId().string());
     DtDumpString("Interrogated ID", interrogatedId().string());
     DtDumpString("Interactive Event", eventText(interactiveEventId()).c_str());
-    DtDumpInteger("Transmission", transmissionIndicator());
     DtDumpInteger("Reply Amplification", replyAmplification());
     DtDumpString("Interrogated Modes", interrogatedModes().string().c_str());
     DtDumpBoolean("Lethal", lethal());

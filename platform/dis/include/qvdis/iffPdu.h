@@ -59,8 +59,9 @@ public:
   static const int pduKind = 28;
   // Layer 1 is the fixed part.
   static const int fixedLength = 60;
-  // Interaction types: a state report, an interrogation, a reply.
-  enum InteractionType { DtIffNoInteraction = 0, DtIffInterrogation = 1, DtIffReply = 2 };
+  // Interaction types, which are the transmission indicators: no statement
+  // (a state report), an original interrogation, a reply, a squitter.
+  enum InteractionType { DtIffNoInteraction = 0, DtIffInterrogation = 1, DtIffReply = 2, DtIffSquitter = 3 };
   // IFF data record types of ours (see docs/wire-forms.md).
   static const unsigned int locationRecordType = 0xFFFF0001u;
   static const unsigned int interactiveRecordType = 0xFFFF0002u;
@@ -114,9 +115,9 @@ public:
   void setReportingSimulation(const DtFederateIdentifierStruct& v);
 
   // The interactive data (an IFF data record of ours in layer 5); all read
-  // zero when there is none.
+  // zero when there is none. The interaction type is the transmission
+  // indicator of a PDU with interactive data, and 0 for one without.
   int interactionType() const;
-  void setInteractionType(int v);
   DtEntityIdentifier interrogatingId() const;
   void setInterrogatingId(const DtEntityIdentifier& v);
   DtEntityIdentifier interrogatedId() const;

@@ -158,17 +158,20 @@ private:
 };
 
 // A transponder altitude in 100-foot (resolution 0) or 25-foot (resolution
-// 1) steps, of `Bits` bits; only the value of the current resolution counts.
+// 1) steps; only the value of the current resolution counts. A 100-foot
+// value has `Bits` bits; a 25-foot value covers the same range in two bits
+// more.
 template <int Bits>
 class DtTransponderRelativeAltitudeVariantStruct {
 public:
-  static const int valueMask = (1 << Bits) - 1;
+  static const int mask100Foot = (1 << Bits) - 1;
+  static const int mask25Foot = (1 << (Bits + 2)) - 1;
   int resolution() const { return resolution_; }
   void setResolution(int v) { resolution_ = v & 1; }
   int altitude100Foot() const { return v100_; }
-  void set100FootValue(int v) { v100_ = v & valueMask; }
+  void set100FootValue(int v) { v100_ = v & mask100Foot; }
   int altitude25Foot() const { return v25_; }
-  void set25FootValue(int v) { v25_ = v & valueMask; }
+  void set25FootValue(int v) { v25_ = v & mask25Foot; }
   // The value of the current resolution.
   int value() const { return resolution_ == 0 ? v100_ : v25_; }
   // Feet.

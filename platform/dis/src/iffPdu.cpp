@@ -714,7 +714,6 @@ void DtIffAtcNavaidsPdu::printRecord(const Layer& layer, const Record& r, int in
   char label[40];
   std::snprintf(label, sizeof label, "Record %d", index);
   if (r.type == locationRecordType && r.length >= kLocationLength) {
-    DtMode5STransponderLocationIFFDataStruct l;
     char text[160];
     std::snprintf(text, sizeof text, "location lat %f lon %f altitude %s barometric %s",
                   double(netField<DtNetFloat64>(r.offset + 8)), double(netField<DtNetFloat64>(r.offset + 16)),

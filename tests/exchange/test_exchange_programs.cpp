@@ -54,6 +54,18 @@ std::string dumpOf(const std::function<void()>& print) {
   return c.text();
 }
 
+// Waits until `text` shows on the first program's standard output while
+// reading the others' output too: a talker that prints every frame stops
+// when nobody reads its pipe.
+bool waitWhileReading(ChildProcess& p, const std::string& text, std::vector<ChildProcess*> others,
+                      double seconds = 20.0) {
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (p.waitFor(text, false, 0.05)) return true;
+    for (ChildProcess* o : others) o->pump(0.05 / others.size());
+  }
+  return p.out().find(text) != std::string::npos;
+}
+
 // Sends until the program shows what it saw (it prints nothing before it
 // hears something, so this is how a test knows it is listening).
 bool sendUntil(ChildProcess& p, const std::function<void()>& send, const std::string& seen) {
@@ -70,10 +82,13 @@ TEST(TransponderPrograms, ListenHearsTalkDiscoversItAndSeesItGo) {
   Program listen(TRANSPONDER_LISTEN, port);
   Program talk(TRANSPONDER_TALK, port, false);
 
-  ASSERT_TRUE(listen.waitForLine("*** Discovered 1:1:1")) << listen.out() << listen.err();
+  ASSERT_TRUE(waitWhileReading(listen, "*** Discovered 1:1:1\n", {&talk})) << listen.out() << listen.err();
   // Every frame brings an interrogation and a reply.
-  ASSERT_TRUE(listen.waitFor("Received Reply Interaction!", false, 20.0));
-  listen.pump(1.0);
+  ASSERT_TRUE(waitWhileReading(listen, "Received Reply Interaction!", {&talk}));
+  for (int i = 0; i < 10; ++i) {
+    listen.pump(0.05);
+    talk.pump(0.05);
+  }
   EXPECT_GE(count(listen.out(), "Received Interrogation Interaction!\n"), 5u);
   EXPECT_GE(count(listen.out(), "Received Reply Interaction!\n"), 5u);
 
@@ -98,18 +113,21 @@ TEST(TransponderPrograms, ListenHearsTalkDiscoversItAndSeesItGo) {
     EXPECT_NE(r.find(line), std::string::npos) << line << r;
 
   // Asterisks every two seconds while the system is known.
-  ASSERT_TRUE(listen.waitFor("*****************************************\n", false, 10.0));
+  ASSERT_TRUE(waitWhileReading(listen, "*****************************************\n", {&talk}, 10.0));
 
   // An unknown key is reported; an empty line is nothing at all.
   listen.type("x\n");
-  ASSERT_TRUE(listen.waitForLine("Unrecognized command key x"));
+  ASSERT_TRUE(waitWhileReading(listen, "Unrecognized command key x\n", {&talk}));
   listen.type("\n");
-  listen.pump(0.5);
+  for (int i = 0; i < 5; ++i) {
+    listen.pump(0.05);
+    talk.pump(0.05);
+  }
   EXPECT_EQ(count(listen.out(), "Unrecognized command key"), 1u);
   EXPECT_EQ(listen.out().find('\0'), std::string::npos);
 
   // The talker reports what it sends, once per frame.
-  EXPECT_TRUE(talk.waitFor("Sending Interrogation Interaction!\n    Emitting Entity      6:2:7\n"));
+  EXPECT_TRUE(waitWhileReading(talk, "Sending Interrogation Interaction!\n    Emitting Entity      6:2:7\n", {&listen}));
 
   talk.signal(SIGKILL);
   ASSERT_TRUE(talk.ended());
@@ -127,8 +145,9 @@ TEST(TransponderPrograms, TalkersHearEachOther) {
   Program a(TRANSPONDER_TALK, port, false);
   Program b(TRANSPONDER_TALK, port, false);
   // Received messages print with the "Sending" texts too.
-  EXPECT_TRUE(a.waitFor("Sending Reply Interaction!\n    Emitting Entity      6:2:7\n")) << a.out();
-  EXPECT_TRUE(b.waitFor("Sending Reply Interaction!\n    Emitting Entity      6:2:7\n")) << b.out();
+  const std::string reply = "Sending Reply Interaction!\n    Emitting Entity      6:2:7\n";
+  EXPECT_TRUE(waitWhileReading(a, reply, {&b})) << a.out();
+  EXPECT_TRUE(waitWhileReading(b, reply, {&a})) << b.out();
 }
 
 TEST(TransponderPrograms, QuitsAtOnceOnQ) {

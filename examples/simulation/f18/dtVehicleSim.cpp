@@ -169,9 +169,9 @@ void DtVehicleSim::reactToDamage() {
   esr_->setDamageState(3);
   esr_->setSmokePlumePresent(true);
   esr_->setFlamesPresent(true);
-  velocity_.zero();
-  acceleration_.zero();
-  angularVelocity_.zero();
+  velocity_ = DtVector32::zero();
+  acceleration_ = DtVector32::zero();
+  angularVelocity_ = DtVector32::zero();
   turnRate_ = 0.0f;
   speed_ = 0.0f;
   turnAcceleration_ = 0.0f;

@@ -7,6 +7,7 @@
 #include <qv/entityType.h>
 #include <qv/matrix.h>
 #include <qv/vector.h>
+#include <ostream>
 
 class DtClock;
 
@@ -28,6 +29,8 @@ public:
   virtual DtStateRepository* clone(bool copyState) const = 0;
   // Labelled dump of the state.
   virtual void printData() const {}
+  // The same state written to a stream (nothing unless a class says more).
+  virtual void printDataToStream(std::ostream& os) const { (void)os; }
 };
 
 // Identity and kinematics of an entity. Location and acceleration are

@@ -126,6 +126,8 @@ DtExerciseConn::DtExerciseConn(const DtString& execName, const DtString& federat
 
 void DtExerciseConn::init(Settings s) {
   std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  // Even a connection that never joins has a (then empty) FOM description.
+  fom_.reset(new DtFomDescription());
   execName_ = s.execName;
   federateType_ = s.federateType.empty() ? s.federateName : s.federateType;
   if (federateType_.empty()) federateType_ = "Quorvid";
@@ -138,6 +140,7 @@ void DtExerciseConn::init(Settings s) {
     if (!mapper_) {
       DtWarn << "Quorvid: no FOM mapper library named \"" << s.mapperLibrary << "\"" << std::endl;
       status_ = DtINIT_MAPPER_ERROR;
+      mapper_ = new DtEmptyFomMapper();  // an inert connection still has one
       return;
     }
   } else {
@@ -217,7 +220,6 @@ DtExerciseConn::InitializationStatus DtExerciseConn::connect(const Settings& s) 
   }
   if (!joined_) return DtINIT_JOIN_FAILED;
 
-  fom_.reset(new DtFomDescription());
   // Object classes, parents first.
   std::function<void(const DtFomClassNode&, DtObjClassDesc*, const std::string&)> objWalk =
       [&](const DtFomClassNode& n, DtObjClassDesc* parent, const std::string& qualified) {
@@ -293,7 +295,6 @@ DtExerciseConn::~DtExerciseConn() {
   for (auto& r : remote_) delete r.second;
   remote_.clear();
   shutDownRti();
-  fom_.reset();
   delete mapper_;
   mapper_ = nullptr;
 }

@@ -24,16 +24,20 @@ typename Map::mapped_type getCoder(const Map& m, const typename Map::key_type& h
   return it == m.end() ? nullptr : it->second;
 }
 
+// Without a class description (a connection that never joined) there is
+// nothing to look up and nothing more to say.
 bool attrHandle(const DtObjClassDesc* desc, const DtString& name, DtAttributeHandle& h) {
-  if (desc && desc->attributeHandle(name, h)) return true;
-  DtWarn << "Quorvid: class " << (desc ? desc->name().c_str() : "(none)") << " has no attribute " << name
+  if (!desc) return false;
+  if (desc->attributeHandle(name, h)) return true;
+  DtWarn << "Quorvid: class " << desc->name() << " has no attribute " << name
          << std::endl;
   return false;
 }
 
 bool paramHandle(const DtInterClassDesc* desc, const DtString& name, DtParameterHandle& h) {
-  if (desc && desc->parameterHandle(name, h)) return true;
-  DtWarn << "Quorvid: interaction class " << (desc ? desc->name().c_str() : "(none)") << " has no parameter "
+  if (!desc) return false;
+  if (desc->parameterHandle(name, h)) return true;
+  DtWarn << "Quorvid: interaction class " << desc->name() << " has no parameter "
          << name << std::endl;
   return false;
 }

@@ -27,8 +27,9 @@ void TestInteraction::removeCallback(DtExerciseConn* conn, TestInteractionCallba
 }
 
 void TestInteraction::printDataToStream(std::ostream& os) const {
-  os << "Number: " << testNumberText(number()) << "\n";
-  os << "Vector: " << testVectorText(vector()) << "\n";
+  // Written unformatted: the caller's stream settings neither apply nor change.
+  std::string text = "Number: " + testNumberText(number()) + "\nVector: " + testVectorText(vector()) + "\n";
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 DtInteractionDecoder* TestInteraction::createDecoder(DtExerciseConn* conn) { return new TestDecoder(conn, classDesc()); }

@@ -23,14 +23,21 @@ DtStateRepository* TestStateRepository::clone(bool copyState) const {
   return copyState ? new TestStateRepository(*this) : new TestStateRepository();
 }
 
+namespace {
+// Written unformatted, so the caller's stream settings neither apply nor
+// change.
+void writeLine(std::ostream& os, const std::string& text) {
+  std::string line = text + "\n";
+  os.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+}  // namespace
+
 void TestStateRepository::printDataToStream(std::ostream& os) const {
-  // Texts are made apart, so the caller's stream settings neither apply nor
-  // change.
   DtPrintAndIndent(os, "Number: ", 20);
-  os << testNumberText(number_) << "\n";
+  writeLine(os, testNumberText(number_));
   std::string vec = testVectorText(vector_);
   DtPrintAndIndent(os, "Vector: ", 20);
-  os << vec << "\n";
+  writeLine(os, vec);
 }
 
 void TestStateRepository::printData() const {

@@ -1,0 +1,30 @@
+# The HLA binding: coding without an RTI, connections against the stand-in
+# RTI in each flavour built, and the encoding examples run as a user runs
+# them (each test in its own QV_RTI_DOMAIN).
+set(hla_examples ${PROJECT_SOURCE_DIR}/examples/hlatests)
+if(TARGET qvHLA13)
+  vistrel_test(test_hla_object_coding ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_object_coding.cpp
+    ${hla_examples}/reflectCheck/testObject.cpp LIBS qvHLA13)
+  target_include_directories(test_hla_object_coding PRIVATE ${hla_examples})
+  vistrel_test(test_hla_interaction_coding ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_interaction_coding.cpp
+    ${hla_examples}/interactionCheck/testInteraction.cpp
+    ${hla_examples}/simpleInteractionCheck/testSimpleInteraction.cpp LIBS qvHLA13)
+  target_include_directories(test_hla_interaction_coding PRIVATE ${hla_examples})
+endif()
+
+# Connections in every flavour built.
+foreach(flavour 13 1516 1516e 4)
+  set(lib qvHLA${flavour})
+  if(NOT TARGET ${lib})
+    continue()
+  endif()
+  set(t test_hla_connection_${flavour})
+  add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_connection.cpp ${hla_examples}/reflectCheck/testObject.cpp)
+  target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support ${hla_examples})
+  target_compile_definitions(${t} PRIVATE HLA_FLAVOUR="${flavour}" FOM_PATH="${VISTREL_FOM_DIR}:${CMAKE_CURRENT_SOURCE_DIR}/hla/fom"
+    RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
+  target_link_libraries(${t} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_dependencies(${t} qvRtiExec qvRtiAdmin)
+  gtest_discover_tests(${t} TEST_PREFIX "hla${flavour}." DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 LABELS threads)
+endforeach()

@@ -258,6 +258,12 @@ TEST(RtiFomRead, FedFileGivesClassTreesSpacesAndNormalizedTransports) {
   EXPECT_EQ(m.objectRoot.line, 12);
   EXPECT_EQ(findObject(m.objectRoot, "BaseEntity.Aircraft")->line, 18);
   EXPECT_EQ(findInteraction(m.interactionRoot, "WeaponFire.Burst")->line, 26);
+  // A byte order mark and Windows line ends change nothing.
+  std::string windows = "\xEF\xBB\xBF";
+  for (const char* c = kFed; *c; ++c) windows += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+  FomModule w = readFomText(windows, "test.fed", FomFlavour::Hla13);
+  EXPECT_EQ(describe(w), kFedModel);
+  EXPECT_EQ(findObject(w.objectRoot, "BaseEntity.Aircraft")->line, 18);
 }
 
 TEST(RtiFomRead, Omt2000AndModule2010GiveTheSameModel) {

@@ -5,8 +5,8 @@
 namespace qvrti {
 
 bool rangesOverlap(const Range& a, const Range& b, bool closed) {
-  if (closed) return a.lower <= b.upper && b.lower <= a.upper;
-  return a.lower < b.upper && b.lower < a.upper;
+  if (closed) return a.lower <= a.upper && b.lower <= b.upper && a.lower <= b.upper && b.lower <= a.upper;
+  return a.lower < a.upper && b.lower < b.upper && a.lower < b.upper && b.lower < a.upper;
 }
 
 bool extentsOverlap(const Extent& a, const Extent& b, bool closed) {

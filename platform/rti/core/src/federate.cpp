@@ -675,13 +675,21 @@ const std::string& Federate::federateName() const { return core_->name; }
 const std::string& Federate::federationName() const { return core_->federation; }
 
 FederateHandle Federate::getFederateHandle(const std::string& name) const {
-  for (const auto& f : core_->federates)
-    if (f.second == name) return f.first;
+  // A federate that joined a moment ago may not have been announced yet.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& f : core_->federates)
+      if (f.second == name) return f.first;
+    if (pass == 0) core_->pull(0);
+  }
   throw RtiError(ErrorKind::NameNotFound, "no federate named " + name);
 }
 
 std::string Federate::getFederateName(FederateHandle federate) const {
   auto it = core_->federates.find(federate);
+  if (it == core_->federates.end()) {
+    core_->pull(0);
+    it = core_->federates.find(federate);
+  }
   if (it == core_->federates.end())
     throw RtiError(ErrorKind::InvalidFederateHandle, "federate handle " + std::to_string(federate) + " is not known");
   return it->second;

@@ -31,7 +31,6 @@ public:
     std::size_t added = 0;
     for (const FomAttribute& a : cls.attributes) {
       if (!visible_.insert(a.name).second) {
-        unwind(cls.attributes, added);
         fail(cls.line, "attribute '" + a.name + "' of class '" + cls.name +
                            "' is declared twice (in the class or one of its superclasses)");
       }
@@ -47,7 +46,6 @@ public:
     std::size_t added = 0;
     for (const FomParameter& p : cls.parameters) {
       if (!visible_.insert(p.name).second) {
-        unwind(cls.parameters, added);
         fail(cls.line, "parameter '" + p.name + "' of class '" + cls.name +
                            "' is declared twice (in the class or one of its superclasses)");
       }

@@ -31,7 +31,7 @@ FomModule readFomText(const std::string& text, const std::string& source, FomFla
   if (text[i] == '<') return detail::readOmtText(text, source, flavour);
   if (text[i] == '(' || text[i] == ';') {
     if (flavour != FomFlavour::Hla13) throw FomError(source, line, "an HLA 1.3 FED file cannot be read by an IEEE 1516 RTI");
-    return detail::readFedText(text, source);
+    return detail::readFedText(i >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text, source);
   }
   throw FomError(source, line, "neither a FED file nor an XML object model");
 }

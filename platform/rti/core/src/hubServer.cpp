@@ -1,7 +1,9 @@
 // The hub's socket loop: one thread, non-blocking sockets under epoll. Every
 // connection is read whenever it has bytes and written through its own
-// queue; a connection whose queue passes the cap (QV_RTI_QUEUE_CAP bytes) is
-// dropped as if its federate had died, so a stalled federate slows nobody.
+// queue. A connection whose queue is past the cap (QV_RTI_QUEUE_CAP bytes)
+// and has taken nothing for QV_RTI_STALL seconds, or whose queue is past
+// sixteen times the cap, is dropped as if its federate had died: a stalled
+// federate slows nobody, a slow one that keeps reading stays.
 #include "hubCore.h"
 #include "transport.h"
 
@@ -39,6 +41,7 @@ struct Conn {
   std::string in;
   std::deque<std::pair<HubCore::Frame, std::size_t>> out;  // frame, bytes already written
   std::size_t queued = 0;
+  Clock::time_point progress;  // last write, or when the queue last filled from empty
   bool wantOut = false;     // EPOLLOUT armed
   bool closeAfter = false;  // close once the queue is written (shutdown)
   bool dead = false;
@@ -49,6 +52,7 @@ public:
   explicit Server(const std::string& federation) : core_(*this, federation), federation_(federation) {
     cap_ = static_cast<std::size_t>(detail::envSeconds("QV_RTI_QUEUE_CAP", 32.0 * 1024 * 1024));
     idle_ = detail::envSeconds("QV_RTI_IDLE", 5.0);
+    stall_ = detail::envSeconds("QV_RTI_STALL", 2.0);
   }
 
   int run() {
@@ -85,8 +89,11 @@ public:
         if (events[i].events & EPOLLOUT) flush(id);
         if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) read(id);
       }
+      dropStalled();
       settle();
-      if (core_.federateCount() > 0 || !conns_.empty())
+      // Only federates keep the hub: a connection that never joins (admin,
+      // create, destroy) does not.
+      if (core_.federateCount() > 0)
         idleSince = Clock::now();
       else if (std::chrono::duration<double>(Clock::now() - idleSince).count() > idle_)
         break;
@@ -103,16 +110,18 @@ public:
     auto it = conns_.find(conn);
     if (it == conns_.end() || it->second.dead) return;
     Conn& c = it->second;
+    if (c.queued == 0) c.progress = Clock::now();
     c.out.emplace_back(frame, 0);
     c.queued += frame->size();
-    if (c.queued > cap_) {
+    if (c.queued > cap_ &&
+        (c.queued > 16 * cap_ || std::chrono::duration<double>(Clock::now() - c.progress).count() > stall_)) {
       // It stopped reading: drop it rather than hold the others back.
       c.out.clear();
       c.queued = 0;
       kill(conn);
       return;
     }
-    dirty_.push_back(conn);
+    if (c.out.size() == 1) dirty_.push_back(conn);
   }
 
   void close(ConnId conn) override {
@@ -245,6 +254,7 @@ private:
       }
       auto left = static_cast<std::size_t>(w);
       c.queued -= left;
+      if (left > 0) c.progress = Clock::now();
       while (left > 0) {
         auto& front = c.out.front();
         std::size_t rest = front.first->size() - front.second;
@@ -266,6 +276,16 @@ private:
       c.wantOut = want;
     }
     if (!want && c.closeAfter) kill(id);
+  }
+
+  // A federate that takes nothing while its queue is past the cap goes,
+  // even when nothing more is sent to it.
+  void dropStalled() {
+    auto now = Clock::now();
+    for (auto& c : conns_)
+      if (!c.second.dead && c.second.queued > cap_ &&
+          std::chrono::duration<double>(now - c.second.progress).count() > stall_)
+        kill(c.first);
   }
 
   // Writes what was queued and closes the dead until nothing changes.
@@ -305,6 +325,7 @@ private:
   std::string federation_;
   std::size_t cap_;
   double idle_;
+  double stall_;
   int epoll_ = -1;
   int unixFd_ = -1;
   int tcpFd_ = -1;

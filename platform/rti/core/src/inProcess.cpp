@@ -10,7 +10,7 @@ public:
   ~LinkChannel() override { link_->closed = true; }
   bool send(const std::string& frame) override {
     if (link_->closed) return false;
-    link_->toHub.push_back(frame);
+    hub_.post(link_->index, frame);
     return true;
   }
   bool receive(std::string& into, double) override {
@@ -31,6 +31,7 @@ public:
       : hub_(hub), links_(links) {}
   std::unique_ptr<detail::Channel> connect(const std::string&, bool) override {
     links_.push_back(std::make_shared<InProcessHub::Link>());
+    links_.back()->index = links_.size() - 1;
     return std::make_unique<LinkChannel>(hub_, links_.back());
   }
 
@@ -60,7 +61,6 @@ void InProcessHub::close(HubCore::ConnId conn) {
 void InProcessHub::drop(std::size_t index) {
   auto& link = links_[index];
   link->closed = true;
-  link->toHub.clear();
   if (!link->eofSeen) {
     link->eofSeen = true;
     core_.closed(index);
@@ -90,23 +90,23 @@ bool InProcessHub::deliver(std::size_t index, const std::string& bytes) {
 void InProcessHub::pump() {
   if (pumping_) return;
   pumping_ = true;
-  bool moved = true;
-  while (moved) {
-    moved = false;
+  for (;;) {
+    if (!inbound_.empty()) {
+      auto next = std::move(inbound_.front());
+      inbound_.pop_front();
+      if (!links_[next.first]->eofSeen) deliver(next.first, next.second);
+      continue;
+    }
+    // A channel its federate closed: the hub sees EOF once, after what it sent.
+    bool closed = false;
     for (std::size_t i = 0; i < links_.size(); ++i) {
-      auto link = links_[i];
-      while (!link->toHub.empty() && !link->eofSeen) {
-        std::string frame = std::move(link->toHub.front());
-        link->toHub.pop_front();
-        moved = true;
-        if (!deliver(i, frame)) break;
-      }
-      if (link->closed && !link->eofSeen) {
-        // A channel its federate closed: the hub sees EOF once.
-        link->eofSeen = true;
+      if (links_[i]->closed && !links_[i]->eofSeen) {
+        links_[i]->eofSeen = true;
         core_.closed(i);
+        closed = true;
       }
     }
+    if (!closed) break;
   }
   pumping_ = false;
 }

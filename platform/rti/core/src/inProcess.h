@@ -29,12 +29,14 @@ public:
   bool inject(std::size_t connection, const std::string& bytes);
   HubCore& core() { return core_; }
   std::size_t connections() const { return links_.size(); }
+  // A federate's channel hands its frames over here.
+  void post(std::size_t connection, const std::string& frame) { inbound_.emplace_back(connection, frame); }
 
   void send(HubCore::ConnId conn, const HubCore::Frame& frame) override;
   void close(HubCore::ConnId conn) override;
 
   struct Link {
-    std::deque<std::string> toHub;
+    std::size_t index = 0;
     std::string toFederate;
     std::string partial;   // bytes that do not make a whole frame yet
     bool closed = false;   // by either side: nothing more moves to the federate
@@ -48,6 +50,8 @@ private:
 
   HubCore core_;
   std::vector<std::shared_ptr<Link>> links_;
+  // What the federates sent, in the order they sent it (whichever connection).
+  std::deque<std::pair<std::size_t, std::string>> inbound_;
   bool pumping_ = false;
 };
 

@@ -1,0 +1,22 @@
+#ifndef RTI_RTIambassadorFactory_h
+#define RTI_RTIambassadorFactory_h
+
+#include <RTI/Exception.h>
+#include <RTI/SpecificConfig.h>
+
+#include <memory>
+
+namespace rti1516e {
+
+class RTIambassador;
+
+class RTIambassadorFactory {
+public:
+  RTIambassadorFactory();
+  virtual ~RTIambassadorFactory() throw();
+  std::unique_ptr<RTIambassador> createRTIambassador();
+};
+
+}  // namespace rti1516e
+
+#endif

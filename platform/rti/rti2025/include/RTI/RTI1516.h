@@ -1,0 +1,22 @@
+// The IEEE 1516-2025 RTI interface: one header for everything a federate uses.
+#ifndef RTI_RTI1516_h
+#define RTI_RTI1516_h
+
+#include <RTI/SpecificConfig.h>
+#include <RTI/Credentials.h>
+#include <RTI/Enums.h>
+#include <RTI/Exception.h>
+#include <RTI/FederateAmbassador.h>
+#include <RTI/Handle.h>
+#include <RTI/LogicalTime.h>
+#include <RTI/LogicalTimeFactory.h>
+#include <RTI/LogicalTimeInterval.h>
+#include <RTI/NullFederateAmbassador.h>
+#include <RTI/RangeBounds.h>
+#include <RTI/RtiConfiguration.h>
+#include <RTI/RTIambassador.h>
+#include <RTI/RTIambassadorFactory.h>
+#include <RTI/Typedefs.h>
+#include <RTI/VariableLengthData.h>
+
+#endif

@@ -1,0 +1,10 @@
+// Settings of this RTI build that the other headers use.
+#ifndef RTI_SpecificConfig_h
+#define RTI_SpecificConfig_h
+
+#include <cstddef>
+
+#define RTI_EXPORT
+#define FEDTIME_EXPORT
+
+#endif

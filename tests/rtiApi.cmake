@@ -1,0 +1,36 @@
+# The four RTI API facades: their value types, errors and callbacks in one
+# process (with the hub as its own process), and the probe programs across
+# processes. They start hub processes: labelled threads.
+if(TARGET qvRtiExec AND TARGET qvRtiAdmin)
+  function(rti_api_test name source)
+    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    add_executable(${name} ${source})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${name} PRIVATE
+      RTI_FOM_DIR="${CMAKE_CURRENT_SOURCE_DIR}/rti/facadeFoms"
+      RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
+    add_dependencies(${name} qvRtiExec qvRtiAdmin)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
+  endfunction()
+
+  rti_api_test(test_rti_facade_probes ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade_probes.cpp)
+  target_compile_definitions(test_rti_facade_probes PRIVATE
+    PROBE_HLA13="$<TARGET_FILE:qvRtiProbe-hla13>"
+    PROBE_HLA1516="$<TARGET_FILE:qvRtiProbe-hla1516>"
+    PROBE_HLA1516E="$<TARGET_FILE:qvRtiProbe-hla1516e>"
+    PROBE_HLA4="$<TARGET_FILE:qvRtiProbe-hla4>")
+  add_dependencies(test_rti_facade_probes qvRtiProbe-hla13 qvRtiProbe-hla1516 qvRtiProbe-hla1516e qvRtiProbe-hla4)
+endif()
+
+if(TARGET qvRtiExec AND TARGET RTI-NG_64)
+  rti_api_test(test_rti_facade13 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade13.cpp LIBS RTI-NG_64 fedtime_64)
+endif()
+
+if(TARGET qvRtiExec AND TARGET rti1516_64)
+  rti_api_test(test_rti_facade1516 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516.cpp LIBS rti1516_64 fedtime1516_64)
+endif()
+
+if(TARGET qvRtiExec AND TARGET rti1516e64)
+  rti_api_test(test_rti_facade1516e ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516e.cpp LIBS rti1516e64 fedtime1516e64)
+endif()

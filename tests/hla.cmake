@@ -7,8 +7,7 @@ if(TARGET qvHLA13)
     ${hla_examples}/reflectCheck/testObject.cpp LIBS qvHLA13)
   target_include_directories(test_hla_object_coding PRIVATE ${hla_examples})
   vistrel_test(test_hla_interaction_coding ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_interaction_coding.cpp
-    ${hla_examples}/interactionCheck/testInteraction.cpp
-    ${hla_examples}/simpleInteractionCheck/testSimpleInteraction.cpp LIBS qvHLA13)
+    ${hla_examples}/interactionCheck/testInteraction.cpp LIBS qvHLA13)
   target_include_directories(test_hla_interaction_coding PRIVATE ${hla_examples})
 endif()
 
@@ -28,3 +27,12 @@ foreach(flavour 13 1516 1516e 4)
   gtest_discover_tests(${t} TEST_PREFIX "hla${flavour}." DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 LABELS threads)
 endforeach()
+
+# The interaction class with its own parameter map uses the IEEE 1516 API.
+if(TARGET qvHLA4)
+  vistrel_test(test_hla_simple_interaction ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_simple_interaction.cpp
+    ${hla_examples}/simpleInteractionCheck/testSimpleInteraction.cpp LIBS qvHLA4)
+  target_include_directories(test_hla_simple_interaction PRIVATE ${hla_examples})
+  target_compile_definitions(test_hla_simple_interaction PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")
+  add_dependencies(test_hla_simple_interaction qvRtiExec)
+endif()

@@ -180,3 +180,172 @@ void DtQvdFederateAmbassador::turnUpdatesOffForObjectInstance(ObjectInstanceHand
 }
 
 #endif
+
+#if defined(DtHLA1516E)
+
+using namespace rti1516e;
+
+namespace {
+DtString producerOf(DtExerciseConn* c, bool has, const FederateHandle& h) {
+  return has ? c->federateNameOf(h) : DtString();
+}
+}  // namespace
+
+void DtQvdFederateAmbassador::connectionLost(std::wstring const& fault) {
+  if (conn_) conn_->connectionLost(DtToNarrowString(fault));
+}
+void DtQvdFederateAmbassador::objectInstanceNameReservationSucceeded(std::wstring const& n) {
+  if (conn_) conn_->nameReservation(DtToNarrowString(n), true);
+}
+void DtQvdFederateAmbassador::objectInstanceNameReservationFailed(std::wstring const& n) {
+  if (conn_) conn_->nameReservation(DtToNarrowString(n), false);
+}
+void DtQvdFederateAmbassador::discoverObjectInstance(ObjectInstanceHandle o, ObjectClassHandle c,
+                                                     std::wstring const& n) {
+  if (conn_) conn_->discoverObject(o, c, DtToNarrowString(n), DtString());
+}
+void DtQvdFederateAmbassador::discoverObjectInstance(ObjectInstanceHandle o, ObjectClassHandle c,
+                                                     std::wstring const& n, FederateHandle p) {
+  if (conn_) conn_->discoverObject(o, c, DtToNarrowString(n), conn_->federateNameOf(p));
+}
+void DtQvdFederateAmbassador::reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& a,
+                                                     VariableLengthData const&, OrderType, TransportationType,
+                                                     SupplementalReflectInfo i) {
+  if (conn_)
+    conn_->reflectAttributes(o, DtAttrHandleValuePairSet(a), producerOf(conn_, i.hasProducingFederate, i.producingFederate));
+}
+void DtQvdFederateAmbassador::reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& a,
+                                                     VariableLengthData const&, OrderType, TransportationType,
+                                                     LogicalTime const&, OrderType, SupplementalReflectInfo i) {
+  if (conn_)
+    conn_->reflectAttributes(o, DtAttrHandleValuePairSet(a), producerOf(conn_, i.hasProducingFederate, i.producingFederate));
+}
+void DtQvdFederateAmbassador::reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& a,
+                                                     VariableLengthData const&, OrderType, TransportationType,
+                                                     LogicalTime const&, OrderType, MessageRetractionHandle,
+                                                     SupplementalReflectInfo i) {
+  if (conn_)
+    conn_->reflectAttributes(o, DtAttrHandleValuePairSet(a), producerOf(conn_, i.hasProducingFederate, i.producingFederate));
+}
+void DtQvdFederateAmbassador::receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& p,
+                                                 VariableLengthData const&, OrderType, TransportationType,
+                                                 SupplementalReceiveInfo i) {
+  if (conn_) conn_->receiveInteraction(c, p, producerOf(conn_, i.hasProducingFederate, i.producingFederate));
+}
+void DtQvdFederateAmbassador::receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& p,
+                                                 VariableLengthData const&, OrderType, TransportationType,
+                                                 LogicalTime const&, OrderType, SupplementalReceiveInfo i) {
+  if (conn_) conn_->receiveInteraction(c, p, producerOf(conn_, i.hasProducingFederate, i.producingFederate));
+}
+void DtQvdFederateAmbassador::receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& p,
+                                                 VariableLengthData const&, OrderType, TransportationType,
+                                                 LogicalTime const&, OrderType, MessageRetractionHandle,
+                                                 SupplementalReceiveInfo i) {
+  if (conn_) conn_->receiveInteraction(c, p, producerOf(conn_, i.hasProducingFederate, i.producingFederate));
+}
+void DtQvdFederateAmbassador::removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType,
+                                                   SupplementalRemoveInfo) {
+  if (conn_) conn_->removeObject(o);
+}
+void DtQvdFederateAmbassador::removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType,
+                                                   LogicalTime const&, OrderType, SupplementalRemoveInfo) {
+  if (conn_) conn_->removeObject(o);
+}
+void DtQvdFederateAmbassador::removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType,
+                                                   LogicalTime const&, OrderType, MessageRetractionHandle,
+                                                   SupplementalRemoveInfo) {
+  if (conn_) conn_->removeObject(o);
+}
+void DtQvdFederateAmbassador::attributesInScope(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->attributesInScope(o, true);
+}
+void DtQvdFederateAmbassador::attributesOutOfScope(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->attributesInScope(o, false);
+}
+void DtQvdFederateAmbassador::provideAttributeValueUpdate(ObjectInstanceHandle o, AttributeHandleSet const& a,
+                                                          VariableLengthData const&) {
+  if (conn_) conn_->provideAttributeValueUpdate(o, a);
+}
+void DtQvdFederateAmbassador::turnUpdatesOnForObjectInstance(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->turnUpdates(o, true);
+}
+void DtQvdFederateAmbassador::turnUpdatesOnForObjectInstance(ObjectInstanceHandle o, AttributeHandleSet const&,
+                                                             std::wstring const&) {
+  if (conn_) conn_->turnUpdates(o, true);
+}
+void DtQvdFederateAmbassador::turnUpdatesOffForObjectInstance(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->turnUpdates(o, false);
+}
+
+#endif
+
+#if defined(DtHLA4)
+
+using namespace rti1516_2025;
+
+void DtQvdFederateAmbassador::connectionLost(std::wstring const& fault) {
+  if (conn_) conn_->connectionLost(DtToNarrowString(fault));
+}
+void DtQvdFederateAmbassador::objectInstanceNameReservationSucceeded(std::wstring const& n) {
+  if (conn_) conn_->nameReservation(DtToNarrowString(n), true);
+}
+void DtQvdFederateAmbassador::objectInstanceNameReservationFailed(std::wstring const& n) {
+  if (conn_) conn_->nameReservation(DtToNarrowString(n), false);
+}
+void DtQvdFederateAmbassador::discoverObjectInstance(ObjectInstanceHandle o, ObjectClassHandle c,
+                                                     std::wstring const& n, FederateHandle p) {
+  if (conn_) conn_->discoverObject(o, c, DtToNarrowString(n), conn_->federateNameOf(p));
+}
+void DtQvdFederateAmbassador::reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& a,
+                                                     VariableLengthData const&, TransportationTypeHandle,
+                                                     FederateHandle p, RegionHandleSet const*) {
+  if (conn_) conn_->reflectAttributes(o, DtAttrHandleValuePairSet(a), conn_->federateNameOf(p));
+}
+void DtQvdFederateAmbassador::reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& a,
+                                                     VariableLengthData const&, TransportationTypeHandle,
+                                                     FederateHandle p, RegionHandleSet const*, LogicalTime const&,
+                                                     OrderType, OrderType, MessageRetractionHandle const*) {
+  if (conn_) conn_->reflectAttributes(o, DtAttrHandleValuePairSet(a), conn_->federateNameOf(p));
+}
+void DtQvdFederateAmbassador::receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& v,
+                                                 VariableLengthData const&, TransportationTypeHandle,
+                                                 FederateHandle p, RegionHandleSet const*) {
+  if (conn_) conn_->receiveInteraction(c, v, conn_->federateNameOf(p));
+}
+void DtQvdFederateAmbassador::receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& v,
+                                                 VariableLengthData const&, TransportationTypeHandle,
+                                                 FederateHandle p, RegionHandleSet const*, LogicalTime const&,
+                                                 OrderType, OrderType, MessageRetractionHandle const*) {
+  if (conn_) conn_->receiveInteraction(c, v, conn_->federateNameOf(p));
+}
+void DtQvdFederateAmbassador::removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&,
+                                                   FederateHandle) {
+  if (conn_) conn_->removeObject(o);
+}
+void DtQvdFederateAmbassador::removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, FederateHandle,
+                                                   LogicalTime const&, OrderType, OrderType,
+                                                   MessageRetractionHandle const*) {
+  if (conn_) conn_->removeObject(o);
+}
+void DtQvdFederateAmbassador::attributesInScope(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->attributesInScope(o, true);
+}
+void DtQvdFederateAmbassador::attributesOutOfScope(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->attributesInScope(o, false);
+}
+void DtQvdFederateAmbassador::provideAttributeValueUpdate(ObjectInstanceHandle o, AttributeHandleSet const& a,
+                                                          VariableLengthData const&) {
+  if (conn_) conn_->provideAttributeValueUpdate(o, a);
+}
+void DtQvdFederateAmbassador::turnUpdatesOnForObjectInstance(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->turnUpdates(o, true);
+}
+void DtQvdFederateAmbassador::turnUpdatesOnForObjectInstance(ObjectInstanceHandle o, AttributeHandleSet const&,
+                                                             std::wstring const&) {
+  if (conn_) conn_->turnUpdates(o, true);
+}
+void DtQvdFederateAmbassador::turnUpdatesOffForObjectInstance(ObjectInstanceHandle o, AttributeHandleSet const&) {
+  if (conn_) conn_->turnUpdates(o, false);
+}
+
+#endif

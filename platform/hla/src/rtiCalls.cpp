@@ -343,3 +343,76 @@ bool DtExerciseConn::rtiIsFatal(const DtRtiException& e) const {
 DtString DtExerciseConn::federateNameOf(const DtFederateHandle&) { return DtString(); }
 
 #endif
+
+// ================================================ IEEE 1516-2010 and -2025
+#if defined(DtHLA1516E) || defined(DtHLA4)
+
+void DtExerciseConn::rtiCreateAmbassador(const DtString& rtiSettings) {
+  std::unique_ptr<DtRti::RTIambassador> amb = DtRti::RTIambassadorFactory().createRTIambassador();
+#if defined(DtHLA1516E)
+  amb->connect(*fedAmb_, DtRti::HLA_EVOKED, wide(rtiSettings));
+#else
+  amb->connect(*fedAmb_, DtRti::HLA_EVOKED,
+               DtRti::RtiConfiguration::createConfiguration().withAdditionalSettings(wide(rtiSettings)));
+#endif
+  rtiAmb_ = amb.release();
+}
+
+void DtExerciseConn::rtiCreateExecution(const std::vector<std::string>& files) {
+  std::vector<std::wstring> modules;
+  for (const std::string& f : files) modules.push_back(wide(f));
+  rtiAmb_->createFederationExecution(wide(execName_), modules);
+}
+
+void DtExerciseConn::rtiJoin(const DtString& name, const std::vector<std::string>& moduleFiles) {
+  std::vector<std::wstring> modules;
+  for (const std::string& f : moduleFiles) modules.push_back(wide(f));
+  rtiAmb_->joinFederationExecution(wide(name), wide(federateType_), wide(execName_), modules);
+}
+
+void DtExerciseConn::rtiResignAndDestroy() {
+  if (joined_) {
+    try {
+      rtiAmb_->resignFederationExecution(DtRti::DELETE_OBJECTS);
+    } catch (const DtRti::Exception&) {
+    }
+  }
+  joined_ = false;
+  try {
+    rtiAmb_->destroyFederationExecution(wide(execName_));
+  } catch (const DtRti::Exception&) {
+  }
+  try {
+    rtiAmb_->disconnect();
+  } catch (const DtRti::Exception&) {
+  }
+}
+
+void DtExerciseConn::rtiSubscribeObjectClass(const DtObjectClassHandle& cls, const DtAttributeHandleSet& attrs,
+                                             bool passive, const std::wstring& rate) {
+  rtiAmb_->subscribeObjectClassAttributes(cls, attrs, !passive, rate);
+}
+
+bool DtExerciseConn::rtiIsNameTaken(const DtRtiException& e) const {
+  return dynamic_cast<const DtRti::FederateNameAlreadyInUse*>(&e) != nullptr;
+}
+bool DtExerciseConn::rtiIsFatal(const DtRtiException& e) const {
+  return dynamic_cast<const DtRti::RTIinternalError*>(&e) || dynamic_cast<const DtRti::NotConnected*>(&e) ||
+         dynamic_cast<const DtRti::FederateNotExecutionMember*>(&e);
+}
+
+DtString DtExerciseConn::federateNameOf(const DtFederateHandle& h) {
+  if (!DtHandleIsValid(h) || !rtiAmb_) return DtString();
+  auto it = federateNames_.find(h);
+  if (it != federateNames_.end()) return it->second;
+  DtString name;
+  try {
+    name = DtToNarrowString(rtiAmb_->getFederateName(h));
+  } catch (const DtRti::Exception&) {
+    return DtString();
+  }
+  federateNames_[h] = name;
+  return name;
+}
+
+#endif

@@ -146,6 +146,139 @@ public:
                                        rti1516::AttributeHandleSet const& theAttributes) override;
 #endif
 
+#if defined(DtHLA1516E)
+  void connectionLost(std::wstring const& faultDescription) override;
+  void objectInstanceNameReservationSucceeded(std::wstring const& theObjectInstanceName) override;
+  void objectInstanceNameReservationFailed(std::wstring const& theObjectInstanceName) override;
+  void discoverObjectInstance(rti1516e::ObjectInstanceHandle theObject, rti1516e::ObjectClassHandle theObjectClass,
+                              std::wstring const& theObjectInstanceName) override;
+  void discoverObjectInstance(rti1516e::ObjectInstanceHandle theObject, rti1516e::ObjectClassHandle theObjectClass,
+                              std::wstring const& theObjectInstanceName,
+                              rti1516e::FederateHandle producingFederate) override;
+  void reflectAttributeValues(rti1516e::ObjectInstanceHandle theObject,
+                              rti1516e::AttributeHandleValueMap const& theAttributeValues,
+                              rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                              rti1516e::TransportationType theType,
+                              rti1516e::SupplementalReflectInfo theReflectInfo) override;
+  void reflectAttributeValues(rti1516e::ObjectInstanceHandle theObject,
+                              rti1516e::AttributeHandleValueMap const& theAttributeValues,
+                              rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                              rti1516e::TransportationType theType, rti1516e::LogicalTime const& theTime,
+                              rti1516e::OrderType receivedOrder,
+                              rti1516e::SupplementalReflectInfo theReflectInfo) override;
+  void reflectAttributeValues(rti1516e::ObjectInstanceHandle theObject,
+                              rti1516e::AttributeHandleValueMap const& theAttributeValues,
+                              rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                              rti1516e::TransportationType theType, rti1516e::LogicalTime const& theTime,
+                              rti1516e::OrderType receivedOrder, rti1516e::MessageRetractionHandle theHandle,
+                              rti1516e::SupplementalReflectInfo theReflectInfo) override;
+  void receiveInteraction(rti1516e::InteractionClassHandle theInteraction,
+                          rti1516e::ParameterHandleValueMap const& theParameterValues,
+                          rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                          rti1516e::TransportationType theType,
+                          rti1516e::SupplementalReceiveInfo theReceiveInfo) override;
+  void receiveInteraction(rti1516e::InteractionClassHandle theInteraction,
+                          rti1516e::ParameterHandleValueMap const& theParameterValues,
+                          rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                          rti1516e::TransportationType theType, rti1516e::LogicalTime const& theTime,
+                          rti1516e::OrderType receivedOrder,
+                          rti1516e::SupplementalReceiveInfo theReceiveInfo) override;
+  void receiveInteraction(rti1516e::InteractionClassHandle theInteraction,
+                          rti1516e::ParameterHandleValueMap const& theParameterValues,
+                          rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                          rti1516e::TransportationType theType, rti1516e::LogicalTime const& theTime,
+                          rti1516e::OrderType receivedOrder, rti1516e::MessageRetractionHandle theHandle,
+                          rti1516e::SupplementalReceiveInfo theReceiveInfo) override;
+  void removeObjectInstance(rti1516e::ObjectInstanceHandle theObject,
+                            rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                            rti1516e::SupplementalRemoveInfo theRemoveInfo) override;
+  void removeObjectInstance(rti1516e::ObjectInstanceHandle theObject,
+                            rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                            rti1516e::LogicalTime const& theTime, rti1516e::OrderType receivedOrder,
+                            rti1516e::SupplementalRemoveInfo theRemoveInfo) override;
+  void removeObjectInstance(rti1516e::ObjectInstanceHandle theObject,
+                            rti1516e::VariableLengthData const& theUserSuppliedTag, rti1516e::OrderType sentOrder,
+                            rti1516e::LogicalTime const& theTime, rti1516e::OrderType receivedOrder,
+                            rti1516e::MessageRetractionHandle theHandle,
+                            rti1516e::SupplementalRemoveInfo theRemoveInfo) override;
+  void attributesInScope(rti1516e::ObjectInstanceHandle theObject,
+                         rti1516e::AttributeHandleSet const& theAttributes) override;
+  void attributesOutOfScope(rti1516e::ObjectInstanceHandle theObject,
+                            rti1516e::AttributeHandleSet const& theAttributes) override;
+  void provideAttributeValueUpdate(rti1516e::ObjectInstanceHandle theObject,
+                                   rti1516e::AttributeHandleSet const& theAttributes,
+                                   rti1516e::VariableLengthData const& theUserSuppliedTag) override;
+  void turnUpdatesOnForObjectInstance(rti1516e::ObjectInstanceHandle theObject,
+                                      rti1516e::AttributeHandleSet const& theAttributes) override;
+  void turnUpdatesOnForObjectInstance(rti1516e::ObjectInstanceHandle theObject,
+                                      rti1516e::AttributeHandleSet const& theAttributes,
+                                      std::wstring const& updateRateDesignator) override;
+  void turnUpdatesOffForObjectInstance(rti1516e::ObjectInstanceHandle theObject,
+                                       rti1516e::AttributeHandleSet const& theAttributes) override;
+#endif
+
+#if defined(DtHLA4)
+  void connectionLost(std::wstring const& faultDescription) override;
+  void objectInstanceNameReservationSucceeded(std::wstring const& theObjectInstanceName) override;
+  void objectInstanceNameReservationFailed(std::wstring const& theObjectInstanceName) override;
+  void discoverObjectInstance(rti1516_2025::ObjectInstanceHandle theObject,
+                              rti1516_2025::ObjectClassHandle theObjectClass,
+                              std::wstring const& theObjectInstanceName,
+                              rti1516_2025::FederateHandle producingFederate) override;
+  void reflectAttributeValues(rti1516_2025::ObjectInstanceHandle theObject,
+                              rti1516_2025::AttributeHandleValueMap const& theAttributeValues,
+                              rti1516_2025::VariableLengthData const& theUserSuppliedTag,
+                              rti1516_2025::TransportationTypeHandle theTransportationType,
+                              rti1516_2025::FederateHandle producingFederate,
+                              rti1516_2025::RegionHandleSet const* optionalSentRegions) override;
+  void reflectAttributeValues(rti1516_2025::ObjectInstanceHandle theObject,
+                              rti1516_2025::AttributeHandleValueMap const& theAttributeValues,
+                              rti1516_2025::VariableLengthData const& theUserSuppliedTag,
+                              rti1516_2025::TransportationTypeHandle theTransportationType,
+                              rti1516_2025::FederateHandle producingFederate,
+                              rti1516_2025::RegionHandleSet const* optionalSentRegions,
+                              rti1516_2025::LogicalTime const& theTime, rti1516_2025::OrderType sentOrderType,
+                              rti1516_2025::OrderType receivedOrderType,
+                              rti1516_2025::MessageRetractionHandle const* optionalRetraction) override;
+  void receiveInteraction(rti1516_2025::InteractionClassHandle theInteraction,
+                          rti1516_2025::ParameterHandleValueMap const& theParameterValues,
+                          rti1516_2025::VariableLengthData const& theUserSuppliedTag,
+                          rti1516_2025::TransportationTypeHandle theTransportationType,
+                          rti1516_2025::FederateHandle producingFederate,
+                          rti1516_2025::RegionHandleSet const* optionalSentRegions) override;
+  void receiveInteraction(rti1516_2025::InteractionClassHandle theInteraction,
+                          rti1516_2025::ParameterHandleValueMap const& theParameterValues,
+                          rti1516_2025::VariableLengthData const& theUserSuppliedTag,
+                          rti1516_2025::TransportationTypeHandle theTransportationType,
+                          rti1516_2025::FederateHandle producingFederate,
+                          rti1516_2025::RegionHandleSet const* optionalSentRegions,
+                          rti1516_2025::LogicalTime const& theTime, rti1516_2025::OrderType sentOrderType,
+                          rti1516_2025::OrderType receivedOrderType,
+                          rti1516_2025::MessageRetractionHandle const* optionalRetraction) override;
+  void removeObjectInstance(rti1516_2025::ObjectInstanceHandle theObject,
+                            rti1516_2025::VariableLengthData const& theUserSuppliedTag,
+                            rti1516_2025::FederateHandle producingFederate) override;
+  void removeObjectInstance(rti1516_2025::ObjectInstanceHandle theObject,
+                            rti1516_2025::VariableLengthData const& theUserSuppliedTag,
+                            rti1516_2025::FederateHandle producingFederate, rti1516_2025::LogicalTime const& theTime,
+                            rti1516_2025::OrderType sentOrderType, rti1516_2025::OrderType receivedOrderType,
+                            rti1516_2025::MessageRetractionHandle const* optionalRetraction) override;
+  void attributesInScope(rti1516_2025::ObjectInstanceHandle theObject,
+                         rti1516_2025::AttributeHandleSet const& theAttributes) override;
+  void attributesOutOfScope(rti1516_2025::ObjectInstanceHandle theObject,
+                            rti1516_2025::AttributeHandleSet const& theAttributes) override;
+  void provideAttributeValueUpdate(rti1516_2025::ObjectInstanceHandle theObject,
+                                   rti1516_2025::AttributeHandleSet const& theAttributes,
+                                   rti1516_2025::VariableLengthData const& theUserSuppliedTag) override;
+  void turnUpdatesOnForObjectInstance(rti1516_2025::ObjectInstanceHandle theObject,
+                                      rti1516_2025::AttributeHandleSet const& theAttributes) override;
+  void turnUpdatesOnForObjectInstance(rti1516_2025::ObjectInstanceHandle theObject,
+                                      rti1516_2025::AttributeHandleSet const& theAttributes,
+                                      std::wstring const& updateRateDesignator) override;
+  void turnUpdatesOffForObjectInstance(rti1516_2025::ObjectInstanceHandle theObject,
+                                       rti1516_2025::AttributeHandleSet const& theAttributes) override;
+#endif
+
 private:
   DtExerciseConn* conn_ = nullptr;
 };

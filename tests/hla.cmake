@@ -56,3 +56,5 @@ foreach(p reflectCheck-hla1516:REFLECT_CHECK_1516 reflectCheck-hla1516e:REFLECT_
   endif()
 endforeach()
 add_dependencies(test_hla_programs qvRtiExec)
+
+vistrel_test(test_entity_accessors ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_entity_accessors.cpp LIBS qv)

@@ -58,3 +58,6 @@ endforeach()
 add_dependencies(test_hla_programs qvRtiExec)
 
 vistrel_test(test_entity_accessors ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_entity_accessors.cpp LIBS qv)
+if(TARGET qvHLA13)
+  vistrel_test(test_hla_mapper ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_mapper.cpp LIBS qvHLA13)
+endif()

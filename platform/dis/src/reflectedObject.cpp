@@ -67,6 +67,7 @@ void DtReflectedObjectList::discover(DtReflectedObject* obj) {
   obj->list_ = this;
   objects_.push_back(obj);
   objectAdded(obj);
+  objAdded_.invoke(obj);
 }
 
 void DtReflectedObjectList::removeObject(DtReflectedObject* obj) {
@@ -74,6 +75,7 @@ void DtReflectedObjectList::removeObject(DtReflectedObject* obj) {
   if (it != objects_.end()) {
     obj->runRemovalCallbacks();
     objectRemoving(obj);
+    objRemoved_.invoke(obj);
     // Callbacks may have moved things: look again.
     it = std::find(objects_.begin(), objects_.end(), obj);
     if (it != objects_.end()) objects_.erase(it);

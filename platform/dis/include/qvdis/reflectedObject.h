@@ -2,6 +2,7 @@
 // to date from what arrives on a connection, and the lists that discover
 // them, update them and drop them once they fall silent.
 #pragma once
+#include <qv/callbackList.h>
 #include <qv/entityStateRepository.h>
 #include <unordered_map>
 #include <utility>
@@ -17,35 +18,6 @@ typedef void (*DtReflectedObjectCallback)(DtReflectedObject* obj, void* usr);
 typedef void (*DtReflectedEntityCallback)(DtReflectedEntity* ent, void* usr);
 // True when an object may be discovered.
 typedef bool (*DtDiscoveryCondition)(DtReflectedObject* obj, void* usr);
-
-// Callbacks with user data. Callbacks may add and remove callbacks while the
-// list runs: one removed then is not called, one added then waits for the
-// next run.
-template <class Fn, class Arg>
-class DtCallbackList {
-public:
-  void add(Fn fn, void* usr) {
-    if (fn) list_.emplace_back(fn, usr);
-  }
-  void remove(Fn fn, void* usr) {
-    for (auto it = list_.begin(); it != list_.end();)
-      it = (it->first == fn && it->second == usr) ? list_.erase(it) : it + 1;
-  }
-  void invoke(Arg arg) const {
-    std::vector<std::pair<Fn, void*>> now(list_);
-    for (const auto& c : now)
-      if (contains(c)) c.first(arg, c.second);
-  }
-  bool empty() const { return list_.empty(); }
-
-private:
-  bool contains(const std::pair<Fn, void*>& c) const {
-    for (const auto& x : list_)
-      if (x == c) return true;
-    return false;
-  }
-  std::vector<std::pair<Fn, void*>> list_;
-};
 
 class DtReflectedObject {
 public:
@@ -72,6 +44,13 @@ public:
   DtReflectedObject* prevObject() const;
   DtReflectedObject* wrapNextObject() const;
   DtReflectedObject* wrapPrevObject() const;
+  // The same under the names the HLA binding uses.
+  DtReflectedObject* nextObj() const { return nextObject(); }
+  DtReflectedObject* prevObj() const { return prevObject(); }
+  DtReflectedObject* wrapNextObj() const { return wrapNextObject(); }
+  DtReflectedObject* wrapPrevObj() const { return wrapPrevObject(); }
+  void baseAddPostUpdateCallback(DtReflectedObjectCallback cb, void* usr) { addPostUpdateCallback(cb, usr); }
+  void baseRemovePostUpdateCallback(DtReflectedObjectCallback cb, void* usr) { removePostUpdateCallback(cb, usr); }
 
   void runPostUpdateCallbacks() { postUpdate_.invoke(this); }
   void runRemovalCallbacks() { removal_.invoke(this); }
@@ -117,6 +96,8 @@ public:
   // Discovered objects.
   int count() const { return static_cast<int>(objects_.size()); }
   DtReflectedObject* firstObject() const { return objects_.empty() ? nullptr : objects_.front(); }
+  DtReflectedObject* firstObj() const { return firstObject(); }
+  DtReflectedObject* lastObj() const { return objects_.empty() ? nullptr : objects_.back(); }
   DtReflectedObject* objectAt(int index) const {
     return index >= 0 && index < count() ? objects_[static_cast<size_t>(index)] : nullptr;
   }
@@ -133,6 +114,12 @@ public:
   double timeoutInterval() const { return timeout_; }
 
   DtExerciseConn* exerciseConn() const { return conn_; }
+
+  // Called for every object discovered, and just before one is removed.
+  void addObjectAdditionCallback(DtReflectedObjectCallback cb, void* usr) { objAdded_.add(cb, usr); }
+  void removeObjectAdditionCallback(DtReflectedObjectCallback cb, void* usr) { objAdded_.remove(cb, usr); }
+  void addObjectRemovalCallback(DtReflectedObjectCallback cb, void* usr) { objRemoved_.add(cb, usr); }
+  void removeObjectRemovalCallback(DtReflectedObjectCallback cb, void* usr) { objRemoved_.remove(cb, usr); }
 
 protected:
   explicit DtReflectedObjectList(DtExerciseConn* conn);
@@ -159,6 +146,7 @@ private:
   DtDiscoveryCondition condition_ = nullptr;
   void* conditionUsr_ = nullptr;
   double timeout_ = 12.0;
+  DtCallbackList<DtReflectedObjectCallback, DtReflectedObject*> objAdded_, objRemoved_;
 };
 
 // Entities from Entity State PDUs.

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class DtString {
 public:
@@ -29,6 +30,20 @@ public:
   int length() const { return static_cast<int>(s_.size()); }
   bool isNull() const { return s_.empty(); }
   bool empty() const { return s_.empty(); }
+
+  // Splits the text at every separator into out (emptied first); empty
+  // pieces are left out. Returns the number of pieces.
+  int tokenize(char separator, std::vector<DtString>& out) const {
+    out.clear();
+    size_t start = 0;
+    while (start <= s_.size()) {
+      size_t end = s_.find(separator, start);
+      if (end == std::string::npos) end = s_.size();
+      if (end > start) out.emplace_back(s_.substr(start, end - start));
+      start = end + 1;
+    }
+    return static_cast<int>(out.size());
+  }
 
   DtString& operator+=(const DtString& o) { s_ += o.s_; return *this; }
   DtString& operator+=(const char* o) { if (o) s_ += o; return *this; }

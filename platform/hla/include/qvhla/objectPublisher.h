@@ -1,0 +1,100 @@
+// Publishers: each owns the state repository of one object this federate
+// registers and sends its attributes when they change or a full update is
+// due. Change checkers compare the state with an approximate copy of what the
+// other federates know, which the publisher's decoder keeps by decoding
+// everything it sends.
+#pragma once
+#include <mutex>
+#include <qv/dtString.h>
+#include <qv/entityStateRepository.h>
+#include <qv/objectId.h>
+#include <qvhla/handleValuePairSet.h>
+#include <qvhla/regionSet.h>
+
+class DtExerciseConn;
+class DtHlaObject;
+class DtHlaStateDecoder;
+class DtHlaStateEncoder;
+
+class DtObjectPublisher {
+public:
+  // rep: the published state; approxRemote: what the others are taken to
+  // know (same class as rep). ownsRepositories: delete both with the
+  // publisher. regions (copied; null: none): the publishing regions.
+  DtObjectPublisher(DtExerciseConn* conn, DtStateRepository* rep, DtStateRepository* approxRemote,
+                    bool ownsRepositories = true, const DtRegionSet* regions = nullptr);
+  virtual ~DtObjectPublisher();
+
+  // Publishes the encoder's attributes of the class and registers the
+  // object (under objectName, or a name the RTI chooses when it is empty).
+  // Takes ownership of encoder and decoder. False when the class is unknown
+  // or the RTI refused; the publisher then sends nothing.
+  virtual bool setHlaObject(const DtString& className, DtHlaStateEncoder* encoder, DtHlaStateDecoder* decoder,
+                            const DtString& objectName = "", const DtRegionSet* regions = nullptr);
+
+  // Sends when an update is due.
+  virtual void tick();
+  // The same, safe to call for several publishers of one connection from
+  // several threads at once; true when an update was sent. Due: the first
+  // tick and each full update (the time threshold passed since the last
+  // full one, on the connection clock's simulation time, or asked for by
+  // another federate) send every attribute; otherwise the attributes whose
+  // checkers report a change.
+  virtual bool parallelTick();
+  // Sends every attribute now.
+  virtual void forceUpdate();
+
+  // Seconds between full updates of new publishers (5 unless set; 0 or
+  // less: none but the first).
+  static void setDfltTimeThreshold(double seconds);
+  static double dfltTimeThreshold();
+  void setTimeThreshold(double seconds) { timeThreshold_ = seconds; }
+  double timeThreshold() const { return timeThreshold_; }
+
+  DtExerciseConn* exerciseConn() const { return conn_; }
+  DtStateRepository* stateRep() const { return rep_; }
+  DtStateRepository* approxRemoteRep() const { return approx_; }
+  DtHlaStateEncoder* encoder() const { return encoder_; }
+  DtHlaStateDecoder* decoder() const { return decoder_; }
+  DtHlaObject* hlaObject() const { return obj_; }
+  // The object's name, which other federates know it by.
+  const DtString& globalId() const;
+  DtObjectId objectId() const { return DtObjectId(globalId()); }
+  const DtRegionSet& publishingRegions() const { return regions_; }
+  // Simulation time of the last update sent (meaningless before the first).
+  double lastUpdateTime() const { return lastSend_; }
+
+  // Run by the connection: another federate asks for attributes (null:
+  // all); they go with the next tick.
+  void requestUpdate(const DtAttributeHandleSet* attrs);
+  void connectionGone();
+
+protected:
+  double now() const;
+
+private:
+  DtObjectPublisher(const DtObjectPublisher&) = delete;
+  DtObjectPublisher& operator=(const DtObjectPublisher&) = delete;
+  bool send(bool force);
+
+  DtExerciseConn* conn_;
+  DtStateRepository* rep_;
+  DtStateRepository* approx_;
+  bool owns_;
+  DtRegionSet regions_;
+  DtHlaStateEncoder* encoder_ = nullptr;
+  DtHlaStateDecoder* decoder_ = nullptr;
+  DtHlaObject* obj_ = nullptr;
+  double timeThreshold_;
+  double lastSend_ = 0.0;
+  double lastFull_ = 0.0;
+  bool sent_ = false;
+  std::mutex requestMutex_;  // requests come from the draining thread
+  bool fullRequested_ = false;
+  DtAttributeHandleSet requested_;
+};
+
+// Bracket passes in which publishers tick on several threads. Every RTI call
+// of a connection is serialized, so these only mark the section.
+void DtEnterParallelExecutionSection();
+void DtLeaveParallelExecutionSection();

@@ -1,0 +1,113 @@
+#include <qv/notify.h>
+#include <qvhla/exerciseConn.h>
+#include <qvhla/fomDescription.h>
+#include <qvhla/hlaStateDecoder.h>
+#include <qvhla/hlaStateEncoder.h>
+#include <qvhla/objectPublisher.h>
+
+namespace {
+double defaultTimeThreshold = 5.0;
+}  // namespace
+
+void DtObjectPublisher::setDfltTimeThreshold(double seconds) { defaultTimeThreshold = seconds; }
+double DtObjectPublisher::dfltTimeThreshold() { return defaultTimeThreshold; }
+
+DtObjectPublisher::DtObjectPublisher(DtExerciseConn* conn, DtStateRepository* rep, DtStateRepository* approxRemote,
+                                     bool ownsRepositories, const DtRegionSet* regions)
+    : conn_(conn), rep_(rep), approx_(approxRemote), owns_(ownsRepositories), timeThreshold_(defaultTimeThreshold) {
+  if (regions) regions_ = *regions;
+}
+
+DtObjectPublisher::~DtObjectPublisher() {
+  if (conn_ && obj_) conn_->deleteObject(obj_);
+  obj_ = nullptr;
+  delete encoder_;
+  delete decoder_;
+  if (owns_) {
+    delete rep_;
+    delete approx_;
+  }
+}
+
+void DtObjectPublisher::connectionGone() {
+  conn_ = nullptr;
+  obj_ = nullptr;
+}
+
+bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncoder* encoder,
+                                     DtHlaStateDecoder* decoder, const DtString& objectName,
+                                     const DtRegionSet* regions) {
+  if (encoder != encoder_) delete encoder_;
+  if (decoder != decoder_) delete decoder_;
+  encoder_ = encoder;
+  decoder_ = decoder;
+  if (regions) regions_ = *regions;
+  if (!conn_ || !conn_->isJoined() || !conn_->fomDescription()) return false;
+  DtObjClassDesc* desc = conn_->fomDescription()->objClassByName(className);
+  if (!desc) {
+    DtWarn << "Quorvid: the FOM has no object class " << className << std::endl;
+    return false;
+  }
+  if (obj_) {
+    conn_->deleteObject(obj_);
+    obj_ = nullptr;
+  }
+  DtAttributeHandleSet attrs = encoder_ ? encoder_->encodedAttributes() : DtAttributeHandleSet();
+  if (!conn_->publishObjectClass(desc, attrs)) return false;
+  obj_ = conn_->registerObject(desc, objectName, this);
+  sent_ = false;
+  return obj_ != nullptr;
+}
+
+const DtString& DtObjectPublisher::globalId() const {
+  static const DtString none;
+  return obj_ ? obj_->name() : none;
+}
+
+double DtObjectPublisher::now() const { return conn_ ? conn_->clock()->simTime() : 0.0; }
+
+void DtObjectPublisher::tick() { parallelTick(); }
+
+bool DtObjectPublisher::parallelTick() { return send(false); }
+
+void DtObjectPublisher::forceUpdate() { send(true); }
+
+void DtObjectPublisher::requestUpdate(const DtAttributeHandleSet* attrs) {
+  std::lock_guard<std::mutex> lock(requestMutex_);
+  if (attrs)
+    requested_.insert(attrs->begin(), attrs->end());
+  else
+    fullRequested_ = true;
+}
+
+bool DtObjectPublisher::send(bool force) {
+  if (!conn_ || !obj_ || !encoder_ || !rep_) return false;
+  if (!obj_->updatesOn() && !conn_->advisoriesIgnored() && !force) return false;
+  double t = now();
+  bool full = force || !sent_ || (timeThreshold_ > 0.0 && t - lastFull_ >= timeThreshold_);
+  DtAttributeHandleSet attrs;
+  {
+    std::lock_guard<std::mutex> lock(requestMutex_);
+    full = full || fullRequested_;
+    fullRequested_ = false;
+    attrs.swap(requested_);
+  }
+  if (full) {
+    attrs = encoder_->encodedAttributes();
+  } else if (approx_) {
+    encoder_->changedAttributes(rep_, approx_, attrs);
+  }
+  if (attrs.empty()) return false;
+  DtAttrHandleValuePairSet pairs;
+  encoder_->encode(rep_, pairs, &attrs);
+  if (pairs.empty() || !conn_->updateObject(obj_, pairs)) return false;
+  // What the others now know.
+  if (decoder_ && approx_) decoder_->decode(approx_, pairs);
+  sent_ = true;
+  lastSend_ = t;
+  if (full) lastFull_ = t;
+  return true;
+}
+
+void DtEnterParallelExecutionSection() {}
+void DtLeaveParallelExecutionSection() {}

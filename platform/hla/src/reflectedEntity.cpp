@@ -72,7 +72,10 @@ void DtScopedObjectList::goneCb(DtHlaObject* obj, void* usr) {
 DtReflectedEntityList::DtReflectedEntityList(DtExerciseConn* conn, bool discoverOnlyWhenTypeKnown,
                                              const DtRegionSet* regions)
     : DtScopedObjectList(conn, regions, "DtReflectedEntityList"), typeKnown_(discoverOnlyWhenTypeKnown) {
-  addObjectClassByName("BaseEntity");
+  // Subscribed at PhysicalEntity, so every attribute the mapping knows is
+  // reflected (a class subscription carries the class's own attributes).
+  DtFomDescription* fom = conn ? conn->fomDescription() : nullptr;
+  addObjectClassByName(fom && fom->objClassByName("PhysicalEntity") ? "PhysicalEntity" : "BaseEntity");
 }
 
 DtReflectedObject* DtReflectedEntityList::newReflectedObject(DtHlaObject* obj) {

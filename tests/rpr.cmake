@@ -28,3 +28,13 @@ foreach(flavour 13 1516)
   gtest_discover_tests(${t} TEST_PREFIX "rpr${flavour}." DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 LABELS threads)
 endforeach()
+
+if(TARGET hyperspaceDimensions13)
+  vistrel_test(test_hyperspace_dimensions ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_hyperspace_dimensions.cpp
+    LIBS hyperspaceDimensions13)
+endif()
+
+if(TARGET qvrticore)
+  vistrel_test(test_rpr_fom ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_fom.cpp LIBS qvrticore)
+  target_compile_definitions(test_rpr_fom PRIVATE FOM_DIR="${VISTREL_FOM_DIR}")
+endif()

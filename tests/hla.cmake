@@ -30,9 +30,34 @@ endforeach()
 
 # The interaction class with its own parameter map uses the IEEE 1516 API.
 if(TARGET qvHLA4)
-  vistrel_test(test_hla_simple_interaction ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_simple_interaction.cpp
-    ${hla_examples}/simpleInteractionCheck/testSimpleInteraction.cpp LIBS qvHLA4)
+  add_executable(test_hla_simple_interaction ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_simple_interaction.cpp
+    ${hla_examples}/simpleInteractionCheck/testSimpleInteraction.cpp)
+  target_link_libraries(test_hla_simple_interaction PRIVATE qvHLA4 GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(test_hla_simple_interaction PRIVATE ${hla_examples})
+  gtest_discover_tests(test_hla_simple_interaction DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
   target_compile_definitions(test_hla_simple_interaction PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")
   add_dependencies(test_hla_simple_interaction qvRtiExec)
+endif()
+
+# The examples as programs.
+add_executable(test_hla_programs ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_programs.cpp)
+target_include_directories(test_hla_programs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(test_hla_programs PRIVATE qv GTest::gtest GTest::gtest_main Threads::Threads)
+gtest_discover_tests(test_hla_programs DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
+target_compile_definitions(test_hla_programs PRIVATE FOM_DIR="${VISTREL_FOM_DIR}")
+foreach(p reflectCheck-hla1516:REFLECT_CHECK_1516 reflectCheck-hla1516e:REFLECT_CHECK_1516E
+          interactionCheck-hla4:INTERACTION_CHECK_4 simpleInteractionCheck-hla4:SIMPLE_INTERACTION_CHECK_4)
+  string(REPLACE ":" ";" p ${p})
+  list(GET p 0 program)
+  list(GET p 1 define)
+  if(TARGET ${program})
+    target_compile_definitions(test_hla_programs PRIVATE ${define}="$<TARGET_FILE:${program}>")
+    add_dependencies(test_hla_programs ${program})
+  endif()
+endforeach()
+add_dependencies(test_hla_programs qvRtiExec)
+
+vistrel_test(test_entity_accessors ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_entity_accessors.cpp LIBS qv)
+if(TARGET qvHLA13)
+  vistrel_test(test_hla_mapper ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_mapper.cpp LIBS qvHLA13)
 endif()

@@ -11,6 +11,7 @@
 #include "childProcess.h"
 #include "hlaTestSupport.h"
 #include "reflectCheck/testObject.h"
+#include <qv/exerciseConnInitializer.h>
 
 namespace {
 
@@ -444,4 +445,68 @@ TEST_F(HlaConnection, ALostConnectionIsReportedOnceAndLeavesItInert) {
   EXPECT_EQ(eb.texts.size(), 1u);
   RawTest inter;
   EXPECT_EQ(a->send(inter), -1);
+}
+
+namespace {
+struct MyAmbassador : DtQvdFederateAmbassador {
+  static int made;
+  static DtQvdFederateAmbassador* create() {
+    ++made;
+    return new MyAmbassador();
+  }
+};
+int MyAmbassador::made = 0;
+}  // namespace
+
+TEST_F(HlaConnection, TheAmbassadorCreatorMakesTheNextConnectionsAmbassador) {
+  DtExerciseConn::setFedAmbCreator(&MyAmbassador::create);
+  DtExerciseConn* a = join("A");
+  DtExerciseConn::setFedAmbCreator(nullptr);
+  DtExerciseConn* b = join("B");
+  EXPECT_EQ(MyAmbassador::made, 1);
+  EXPECT_NE(dynamic_cast<MyAmbassador*>(a->fedAmb()), nullptr);
+  EXPECT_EQ(a->fedAmb()->exerciseConn(), a);
+  EXPECT_EQ(dynamic_cast<MyAmbassador*>(b->fedAmb()), nullptr);
+  ASSERT_NE(a->rtiAmb(), nullptr);
+  // Through it the connection works as ever.
+  ReflectedTestList list(a);
+  TestPublisher pub(b);
+  EXPECT_TRUE(pump([&] { return list.count() == 1; }, [&] { pub.tick(); }));
+}
+
+TEST_F(HlaConnection, AConnectionFromAnInitializer) {
+  DtExerciseConnInitializer init(false);
+  init.setExecName("example-qvdExtend");
+  init.setFederateName("FromSettings");
+#if defined(DtHLA13)
+  init.setFedFileName("example-qvdExtend.fed");
+#else
+  init.setFedFileName("example-qvdExtend.xml");
+#endif
+  init.setFomMapper(new DtEmptyFomMapper());
+  int status = -1;
+  DtExerciseConn conn(init, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(conn.isJoined());
+  EXPECT_EQ(conn.federateName(), "FromSettings");
+  EXPECT_STREQ(conn.fomMapper()->mapperName(), "DtEmptyFomMapper");
+  EXPECT_EQ(init.fomMapper(), nullptr);  // the connection has it now
+}
+
+TEST_F(HlaConnection, FullUpdatesGoOutOnTheTimeThreshold) {
+  DtExerciseConn* a = join("A");
+  DtExerciseConn* b = join("B");
+  DtReflectedObjectList::setRequestObjectUpdateFlag(false);
+  ReflectedTestList list(b);
+  DtReflectedObjectList::setRequestObjectUpdateFlag(true);
+  TestPublisher pub(a);
+  pub.setTimeThreshold(0.3);
+  ASSERT_TRUE(pump([&] { return list.count() == 1; }, [&] { pub.tick(); }));
+  UpdateCount count;
+  list.first()->hlaObject()->addUpdateCallback(&UpdateCount::cb, &count);
+  // Nothing changes, yet about every 0.3 s everything goes out again.
+  pump([] { return false; }, [&] { pub.tick(); }, 1.6);
+  EXPECT_GE(count.updates, 3);
+  EXPECT_LE(count.updates, 7);
+  EXPECT_EQ(count.lastAttributes, 2);
 }

@@ -52,3 +52,7 @@ const char* DtEntityIdentifier::string() const {
   text_ = std::to_string(site()) + ":" + std::to_string(host()) + ":" + std::to_string(entity_);
   return text_.c_str();
 }
+
+std::ostream& operator<<(std::ostream& os, const DtEntityIdentifier& id) {
+  return os << id.site() << ':' << id.host() << ':' << id.entityNum();
+}

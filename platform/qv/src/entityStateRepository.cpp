@@ -1,5 +1,9 @@
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <qv/notify.h>
+#include <sstream>
 #include <qv/dump.h>
 #include <qv/entityStateRepository.h>
 
@@ -73,7 +77,85 @@ DtEntityStateRepository& DtEntityStateRepository::operator=(const DtEntityStateR
   capabilities_ = o.capabilities_;
   artParts_ = o.artParts_;
   attParts_ = o.attParts_;
+  thresholder_ = o.thresholder_;
+  irSigIndex_ = o.irSigIndex_;
+  acousticSigIndex_ = o.acousticSigIndex_;
+  radarSigIndex_ = o.radarSigIndex_;
+  measuredSpeed_ = o.measuredSpeed_;
+  status_ = o.status_;
+  activity_ = o.activity_;
+  symbolId_ = o.symbolId_;
+  asSeenByRemote_ = o.asSeenByRemote_;
+  callsign_ = o.callsign_;
+  uniqueId_ = o.uniqueId_;
+  sourceUnit_ = o.sourceUnit_;
+  embeddedUnits_ = o.embeddedUnits_;
+  pointType_ = o.pointType_;
+  std::memcpy(destination_, o.destination_, sizeof destination_);
+  pathType_ = o.pathType_;
+  waypoints_ = o.waypoints_;
+  routeId_ = o.routeId_;
+  relLocation_ = o.relLocation_;
+  relVelocity_ = o.relVelocity_;
+  relAcceleration_ = o.relAcceleration_;
+  relRotVelocity_ = o.relRotVelocity_;
+  relOrientation_ = o.relOrientation_;
   return *this;
+}
+
+void DtEntityStateRepository::setDestinationLocation(const DtVector64& location) {
+  pointType_ = DtPointLocation;
+  for (int i = 0; i < 3; ++i) {
+    double d = location[i];
+    std::memcpy(destination_ + 8 * i, &d, 8);
+  }
+}
+
+void DtEntityStateRepository::setDestinationUuid(const DtQvdUuid& id) {
+  pointType_ = DtPointUuid;
+  std::memcpy(destination_, id.bytes(), 16);
+}
+
+DtVector64 DtEntityStateRepository::destinationLocation() const {
+  if (pointType_ == DtPointUuid) DtDebug << "PointType is UUID, trying to retrieve a Location" << std::endl;
+  double d[3];
+  std::memcpy(d, destination_, sizeof d);
+  return DtVector64(d[0], d[1], d[2]);
+}
+
+DtQvdUuid DtEntityStateRepository::destinationUuid() const {
+  if (pointType_ == DtPointLocation) DtDebug << "PointType is location, trying to retrieve a UUID" << std::endl;
+  return DtQvdUuid(destination_);
+}
+
+const std::vector<DtVector64>& DtEntityStateRepository::routeWaypoints() const {
+  if (pathType_ == DtPathUuid) DtDebug << "RouteType is UUID, trying to retrieve a set of waypoints" << std::endl;
+  return waypoints_;
+}
+
+const DtQvdUuid& DtEntityStateRepository::routeUuid() const {
+  if (pathType_ == DtPathWaypoints)
+    DtDebug << "PathType is a set of waypoints, trying to retrieve a UUID" << std::endl;
+  return routeId_;
+}
+
+DtString DtEntityStateRepository::routeWaypointsToString(const DtString& separator) const {
+  std::ostringstream os;
+  os << std::fixed << std::setprecision(6);
+  for (size_t i = 0; i < waypoints_.size(); ++i) {
+    if (i) os << separator;
+    os << "{" << waypoints_[i].x() << ", " << waypoints_[i].y() << ", " << waypoints_[i].z() << "}";
+  }
+  return DtString(os.str());
+}
+
+DtString DtEntityStateRepository::embeddedUnitListToString(const DtString& separator) const {
+  DtString out;
+  for (size_t i = 0; i < embeddedUnits_.size(); ++i) {
+    if (i) out += separator;
+    out += embeddedUnits_[i].string();
+  }
+  return out;
 }
 
 DtStateRepository* DtEntityStateRepository::clone(bool copyState) const {

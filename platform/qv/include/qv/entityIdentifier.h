@@ -1,6 +1,7 @@
 // Simulation addresses and entity identifiers, with their network forms.
 #pragma once
 #include <functional>
+#include <ostream>
 #include <qv/netTypes.h>
 #include <qv/vector.h>
 #include <string>
@@ -82,6 +83,9 @@ private:
   unsigned short entity_;
   mutable std::string text_;
 };
+
+// Writes site:host:entity.
+std::ostream& operator<<(std::ostream& os, const DtEntityIdentifier& id);
 
 namespace std {
 template <> struct hash<DtEntityIdentifier> {

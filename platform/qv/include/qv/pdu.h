@@ -146,6 +146,14 @@ public:
   void setPduLength(unsigned v) { setNetField<DtNetU16>(8, static_cast<unsigned short>(v)); }
   int pduStatus() const { return byteAt(10); }
   void setPduStatus(int v) { setByteAt(10, static_cast<unsigned char>(v)); }
+  // PDU status bits of the IFF PDU (DIS 7): the IFF simulation mode (bit 4,
+  // set: interactive) and the active interrogation indicator (bit 5).
+  bool iffSimulationMode() const { return (pduStatus() & 0x10) != 0; }
+  void setIffSimulationMode(bool on) { setPduStatus(on ? (pduStatus() | 0x10) : (pduStatus() & ~0x10)); }
+  bool activeInterrogationIndicator() const { return (pduStatus() & 0x20) != 0; }
+  void setActiveInterrogationIndicator(bool on) {
+    setPduStatus(on ? (pduStatus() | 0x20) : (pduStatus() & ~0x20));
+  }
 
   int status() const { return status_; }
   void setStatus(int s) { status_ = s; }

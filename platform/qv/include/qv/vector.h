@@ -26,7 +26,6 @@ public:
   void setY(T v) { v_[1] = v; }
   void setZ(T v) { v_[2] = v; }
   void setValue(T x, T y, T z) { v_[0] = x; v_[1] = y; v_[2] = z; }
-  void zero() { v_[0] = v_[1] = v_[2] = 0; }
 
   DtVectorT operator+(const DtVectorT& o) const { return DtVectorT(v_[0] + o.v_[0], v_[1] + o.v_[1], v_[2] + o.v_[2]); }
   DtVectorT operator-(const DtVectorT& o) const { return DtVectorT(v_[0] - o.v_[0], v_[1] - o.v_[1], v_[2] - o.v_[2]); }
@@ -61,6 +60,11 @@ public:
   DtVector64(double x, double y, double z) : DtVectorT<double>(x, y, z) {}
   DtVector64(const DtVectorT<double>& o) : DtVectorT<double>(o) {}
   DtVector64& operator=(const DtVectorT<double>& o) { DtVectorT<double>::operator=(o); return *this; }
+  // The null vector.
+  static const DtVector64& zero() {
+    static const DtVector64 z;
+    return z;
+  }
 };
 
 class DtVector32 : public DtVectorT<float> {
@@ -69,6 +73,11 @@ public:
   DtVector32(float x, float y, float z) : DtVectorT<float>(x, y, z) {}
   DtVector32(const DtVectorT<float>& o) : DtVectorT<float>(o) {}
   DtVector32& operator=(const DtVectorT<float>& o) { DtVectorT<float>::operator=(o); return *this; }
+  // The null vector.
+  static const DtVector32& zero() {
+    static const DtVector32 z;
+    return z;
+  }
 };
 
 typedef DtVector64 DtVector;

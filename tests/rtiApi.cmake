@@ -14,6 +14,14 @@ if(TARGET qvRtiExec AND TARGET qvRtiAdmin)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
   endfunction()
 
+  rti_api_test(test_rti_facade13 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade13.cpp LIBS RTI-NG_64 fedtime_64)
+  rti_api_test(test_rti_facade1516 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516.cpp
+    LIBS rti1516_64 fedtime1516_64)
+  rti_api_test(test_rti_facade1516e ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516e.cpp
+    LIBS rti1516e64 fedtime1516e64)
+  rti_api_test(test_rti_facade2025 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade2025.cpp
+    LIBS rti1516_2025gcc8 fedtime1516_2025gcc8)
+
   rti_api_test(test_rti_facade_probes ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade_probes.cpp)
   target_compile_definitions(test_rti_facade_probes PRIVATE
     PROBE_HLA13="$<TARGET_FILE:qvRtiProbe-hla13>"
@@ -21,16 +29,4 @@ if(TARGET qvRtiExec AND TARGET qvRtiAdmin)
     PROBE_HLA1516E="$<TARGET_FILE:qvRtiProbe-hla1516e>"
     PROBE_HLA4="$<TARGET_FILE:qvRtiProbe-hla4>")
   add_dependencies(test_rti_facade_probes qvRtiProbe-hla13 qvRtiProbe-hla1516 qvRtiProbe-hla1516e qvRtiProbe-hla4)
-endif()
-
-if(TARGET qvRtiExec AND TARGET RTI-NG_64)
-  rti_api_test(test_rti_facade13 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade13.cpp LIBS RTI-NG_64 fedtime_64)
-endif()
-
-if(TARGET qvRtiExec AND TARGET rti1516_64)
-  rti_api_test(test_rti_facade1516 ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516.cpp LIBS rti1516_64 fedtime1516_64)
-endif()
-
-if(TARGET qvRtiExec AND TARGET rti1516e64)
-  rti_api_test(test_rti_facade1516e ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade1516e.cpp LIBS rti1516e64 fedtime1516e64)
 endif()

@@ -18,3 +18,16 @@ target_compile_definitions(test_rti_process PRIVATE
   RTI_PROBE="$<TARGET_FILE:rtiCoreProbe>"
   RTI_HUB="$<TARGET_FILE:qvRtiExec>"
   RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
+
+# The hub with the API flavours' probe programs.
+if(TARGET qvRtiProbe-hla13 AND TARGET qvRtiProbe-hla4)
+  vistrel_test(test_rti_core_probes ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_core_probes.cpp LABELS threads)
+  add_dependencies(test_rti_core_probes qvRtiExec
+    qvRtiProbe-hla13 qvRtiProbe-hla1516 qvRtiProbe-hla1516e qvRtiProbe-hla4)
+  target_compile_definitions(test_rti_core_probes PRIVATE
+    RTI_FOM_DIR="${CMAKE_CURRENT_SOURCE_DIR}/rti/facadeFoms"
+    PROBE_HLA13="$<TARGET_FILE:qvRtiProbe-hla13>"
+    PROBE_HLA1516="$<TARGET_FILE:qvRtiProbe-hla1516>"
+    PROBE_HLA1516E="$<TARGET_FILE:qvRtiProbe-hla1516e>"
+    PROBE_HLA4="$<TARGET_FILE:qvRtiProbe-hla4>")
+endif()

@@ -284,6 +284,8 @@ TEST_F(Hla13, RegionsArriveWithReflectionsAndInteractions) {
   EXPECT_FALSE(subAmb.interactionRegions[1].present);
 
   EXPECT_THROW(pub.deleteRegion(region), RTI::RegionInUse);
+  pub.unassociateRegionForUpdates(*region, object);
+  EXPECT_NO_THROW(pub.deleteRegion(region));
   pub.deleteObjectInstance(object, "bye");
   ASSERT_TRUE(pump({&pub, &sub}, [&] { return !subAmb.removed.empty(); }));
   EXPECT_EQ(subAmb.removed[0], object);

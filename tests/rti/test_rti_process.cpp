@@ -169,6 +169,24 @@ TEST_F(RtiProcesses, AdminShutdownReachesEveryFederate) {
   }
 }
 
+TEST_F(RtiProcesses, FederatesOverTcpMeetThoseOnTheLocalSocket) {
+  // The first federate starts the hub with a loopback TCP address (port
+  // 24810); it talks TCP, the second the local socket.
+  const Env tcp{{"QV_RTI_TCP", "127.0.0.1:24810"}};
+  ChildProcess& pub = probe({"role=pub", "count=3", "object=Remote"}, tcp);
+  ASSERT_TRUE(pub.waitForLine("sent 3")) << pub.out() << pub.err();
+  ChildProcess& sub = probe({"role=sub"});
+  ASSERT_TRUE(sub.waitForLine("joined"));
+  EXPECT_TRUE(sub.waitForLine("discover 1 Remote")) << sub.out();
+  ChildProcess& late = probe({"role=sub", "name=viaTcp"}, tcp);
+  EXPECT_TRUE(late.waitForLine("discover 1 Remote")) << late.out() << late.err();
+  EXPECT_TRUE(pub.quit());
+  EXPECT_TRUE(sub.waitForLine("remove 1"));
+  EXPECT_TRUE(late.waitForLine("remove 1"));
+  EXPECT_TRUE(sub.quit());
+  EXPECT_TRUE(late.quit());
+}
+
 TEST_F(RtiProcesses, AdminWithoutAHubSaysSo) {
   auto list = admin({"list"});
   ASSERT_TRUE(list->ended());

@@ -137,6 +137,12 @@ int run(const probe::Options& o) {
     amb.hasOwn = true;
     probe::line("registered " + std::to_string(amb.own) + " " + take(rti.getObjectInstanceName(amb.own)));
   }
+  // A round trip to the RTI: once it is back, the hub has taken the
+  // declarations above (a FED file without routing space skips it).
+  try {
+    rti.deleteRegion(rti.createRegion(0, 1));
+  } catch (const RTI::SpaceNotDefined&) {
+  }
   probe::line("joined " + o.federation + " " + std::to_string(me));
 
   int counter = 0;

@@ -152,6 +152,9 @@ int run(const probe::Options& o) {
     }
     probe::line("registered " + text(amb.own) + " " + toUtf8(rti->getObjectInstanceName(amb.own)));
   }
+  // A round trip to the RTI: once it is back, the hub has taken the
+  // declarations above.
+  rti->deleteRegion(rti->createRegion(DimensionHandleSet()));
   probe::line("joined " + o.federation + " " + toUtf8(me.toString()));
 
   int counter = 0;

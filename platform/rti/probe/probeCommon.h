@@ -58,8 +58,9 @@ inline void usage(const char* program) {
                "      --passive           subscribe passively\n"
                "      --request           request the values of each discovered instance\n"
                "      --no-create         join only, never create the federation\n"
-               "Prints: joined, registered, update, discover, reflect, interaction, remove,\n"
-               "lost (the connection, with the RTI's text), error; ends with done.\n",
+               "Prints: joined (once its declarations stand), registered, update, discover,\n"
+               "reflect, interaction, remove, lost (the connection, with the RTI's text), error;\n"
+               "ends with done.\n",
                program);
 }
 

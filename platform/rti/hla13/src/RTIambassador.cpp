@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -229,6 +231,18 @@ public:
   qvrti::Federate fed;
   FederateAmbassador* fedAmb = nullptr;
   std::map<qvrti::RegionHandle, RegionImpl*> regions;
+  // The attributes of each own instance that are updated in each region:
+  // unassociating a region names none, the core wants them.
+  std::map<std::pair<ObjectHandle, qvrti::RegionHandle>, std::set<AttributeHandle>> associations;
+
+  void associate(ObjectHandle object, const std::vector<qvrti::AttributeRegions>& sets) {
+    for (const auto& set : sets)
+      for (auto region : set.regions) associations[{object, region}].insert(set.attributes.begin(), set.attributes.end());
+  }
+  void forget(ObjectHandle object) {
+    for (auto it = associations.begin(); it != associations.end();)
+      it = it->first.first == object ? associations.erase(it) : std::next(it);
+  }
   bool lost = false;
   std::string lostReason;
 };
@@ -372,6 +386,7 @@ EventRetractionHandle RTIambassador::deleteObjectInstance(ObjectHandle theObject
   return call("deleteObjectInstance", [&] {
     qvrti::Bytes time = encodeTime(theTime);
     std::uint64_t serial = privateRefs->fed.deleteObjectInstance(theObject, text(theTag), &time);
+    privateRefs->forget(theObject);
     EventRetractionHandle h;
     h.theSerialNumber = static_cast<UniqueID>(serial);
     h.sendingFederate = privateRefs->fed.federateHandle();
@@ -380,7 +395,10 @@ EventRetractionHandle RTIambassador::deleteObjectInstance(ObjectHandle theObject
 }
 
 void RTIambassador::deleteObjectInstance(ObjectHandle theObject, const char* theTag) {
-  call("deleteObjectInstance", [&] { privateRefs->fed.deleteObjectInstance(theObject, text(theTag)); });
+  call("deleteObjectInstance", [&] {
+    privateRefs->fed.deleteObjectInstance(theObject, text(theTag));
+    privateRefs->forget(theObject);
+  });
 }
 
 void RTIambassador::requestObjectAttributeValueUpdate(ObjectHandle theObject, const AttributeHandleSet& theAttributes) {
@@ -460,8 +478,10 @@ ObjectHandle RTIambassador::registerObjectInstanceWithRegion(ObjectClassHandle t
                                                              AttributeHandle theAttributes[], Region* theRegions[],
                                                              ULong theNumberOfHandles) {
   return call("registerObjectInstanceWithRegion", [&] {
-    return privateRefs->fed.registerObjectInstanceWithRegions(
-        theClass, pairsOf(*privateRefs, theAttributes, theRegions, theNumberOfHandles), text(theObject), false);
+    auto sets = pairsOf(*privateRefs, theAttributes, theRegions, theNumberOfHandles);
+    ObjectHandle object = privateRefs->fed.registerObjectInstanceWithRegions(theClass, sets, text(theObject), false);
+    privateRefs->associate(object, sets);
+    return object;
   });
 }
 
@@ -469,8 +489,10 @@ ObjectHandle RTIambassador::registerObjectInstanceWithRegion(ObjectClassHandle t
                                                              AttributeHandle theAttributes[], Region* theRegions[],
                                                              ULong theNumberOfHandles) {
   return call("registerObjectInstanceWithRegion", [&] {
-    return privateRefs->fed.registerObjectInstanceWithRegions(
-        theClass, pairsOf(*privateRefs, theAttributes, theRegions, theNumberOfHandles));
+    auto sets = pairsOf(*privateRefs, theAttributes, theRegions, theNumberOfHandles);
+    ObjectHandle object = privateRefs->fed.registerObjectInstanceWithRegions(theClass, sets);
+    privateRefs->associate(object, sets);
+    return object;
   });
 }
 
@@ -481,16 +503,21 @@ void RTIambassador::associateRegionForUpdates(Region& theRegion, ObjectHandle th
     set.attributes = toCore(theAttributes);
     set.regions = {privateRefs->own(theRegion)->handle()};
     privateRefs->fed.associateRegionsForUpdates(theObject, {set});
+    privateRefs->associate(theObject, {set});
   });
 }
 
 void RTIambassador::unassociateRegionForUpdates(Region& theRegion, ObjectHandle theObject) {
   call("unassociateRegionForUpdates", [&] {
+    qvrti::RegionHandle region = privateRefs->own(theRegion)->handle();
+    privateRefs->fed.getKnownObjectClassHandle(theObject);  // ObjectNotKnown
+    auto it = privateRefs->associations.find({theObject, region});
+    if (it == privateRefs->associations.end()) return;
     qvrti::AttributeRegions set;
-    set.attributes =
-        privateRefs->fed.getClassAttributes(privateRefs->fed.getKnownObjectClassHandle(theObject));
-    set.regions = {privateRefs->own(theRegion)->handle()};
+    set.attributes.assign(it->second.begin(), it->second.end());
+    set.regions = {region};
     privateRefs->fed.unassociateRegionsForUpdates(theObject, {set});
+    privateRefs->associations.erase(it);
   });
 }
 

@@ -713,34 +713,34 @@ public:
   }
 
   FederateHandle decodeFederateHandle(VariableLengthData const& v) const override {
-    return FederateHandleFriend::decode(v);
+    return call("decodeFederateHandle", [&] { return FederateHandleFriend::decode(v); });
   }
   ObjectClassHandle decodeObjectClassHandle(VariableLengthData const& v) const override {
-    return ObjectClassHandleFriend::decode(v);
+    return call("decodeObjectClassHandle", [&] { return ObjectClassHandleFriend::decode(v); });
   }
   InteractionClassHandle decodeInteractionClassHandle(VariableLengthData const& v) const override {
-    return InteractionClassHandleFriend::decode(v);
+    return call("decodeInteractionClassHandle", [&] { return InteractionClassHandleFriend::decode(v); });
   }
   ObjectInstanceHandle decodeObjectInstanceHandle(VariableLengthData const& v) const override {
-    return ObjectInstanceHandleFriend::decode(v);
+    return call("decodeObjectInstanceHandle", [&] { return ObjectInstanceHandleFriend::decode(v); });
   }
   AttributeHandle decodeAttributeHandle(VariableLengthData const& v) const override {
-    return AttributeHandleFriend::decode(v);
+    return call("decodeAttributeHandle", [&] { return AttributeHandleFriend::decode(v); });
   }
   ParameterHandle decodeParameterHandle(VariableLengthData const& v) const override {
-    return ParameterHandleFriend::decode(v);
+    return call("decodeParameterHandle", [&] { return ParameterHandleFriend::decode(v); });
   }
   DimensionHandle decodeDimensionHandle(VariableLengthData const& v) const override {
-    return DimensionHandleFriend::decode(v);
+    return call("decodeDimensionHandle", [&] { return DimensionHandleFriend::decode(v); });
   }
   MessageRetractionHandle decodeMessageRetractionHandle(VariableLengthData const& v) const override {
-    return MessageRetractionHandleFriend::decode(v);
+    return call("decodeMessageRetractionHandle", [&] { return MessageRetractionHandleFriend::decode(v); });
   }
   RegionHandle decodeRegionHandle(VariableLengthData const& v) const override {
-    return RegionHandleFriend::decode(v);
+    return call("decodeRegionHandle", [&] { return RegionHandleFriend::decode(v); });
   }
   TransportationTypeHandle decodeTransportationTypeHandle(VariableLengthData const& v) const override {
-    return TransportationTypeHandleFriend::decode(v);
+    return call("decodeTransportationTypeHandle", [&] { return TransportationTypeHandleFriend::decode(v); });
   }
 
 private:

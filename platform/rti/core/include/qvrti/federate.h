@@ -229,8 +229,9 @@ public:
 
   // The connection to the hub is gone (hub shut down by its admin, hub died,
   // or the federate was dropped as too slow). Delivered once, after every
-  // callback that arrived before; afterwards every service throws
-  // RtiError(NotConnected). HLA 1.3 and 1516-2000 facades turn it into an
+  // callback that arrived before; afterwards every service that needs the
+  // hub throws RtiError(NotConnected), while lookups in the federate's own
+  // FOM tables still answer. HLA 1.3 and 1516-2000 facades turn it into an
   // exception from their next tick.
   virtual void connectionLost(const std::string& /*reason*/) {}
 };

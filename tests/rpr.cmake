@@ -27,6 +27,14 @@ foreach(flavour 13 1516)
   add_dependencies(${t} qvRtiExec)
   gtest_discover_tests(${t} TEST_PREFIX "rpr${flavour}." DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 LABELS threads)
+  # Entities, emitters, fire and detonation between federates of one process.
+  set(t test_rpr_objects_${flavour})
+  add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_objects.cpp)
+  target_compile_definitions(${t} PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")
+  target_link_libraries(${t} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_dependencies(${t} qvRtiExec)
+  gtest_discover_tests(${t} TEST_PREFIX "rpr${flavour}." DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 LABELS threads)
 endforeach()
 
 if(TARGET hyperspaceDimensions13)

@@ -32,3 +32,4 @@
 #include <qvhla/entityPublisher.h>
 #include <qvhla/reflectedEntity.h>
 #include <qvhla/rprFomMapper.h>
+#include <qvhla/warfareInteractions.h>

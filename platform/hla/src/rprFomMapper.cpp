@@ -2,6 +2,7 @@
 #include <qv/notify.h>
 #include <qvhla/rprCoding.h>
 #include <qvhla/rprFomMapper.h>
+#include <qvhla/warfareInteractions.h>
 
 DtStateRepository* DtEmitterSystemRepository::clone(bool copyState) const {
   return copyState ? new DtEmitterSystemRepository(*this) : new DtEmitterSystemRepository();
@@ -229,4 +230,5 @@ DtRprFomMapper::DtRprFomMapper(double rprFomVersion, int rprFomRevision)
     stateEncoderFactory()->addChangeChecker(e.cls, e.attr, e.chk);
     stateDecoderFactory()->addAttributeDecoder(e.cls, e.attr, e.dec);
   }
+  DtAddRprWarfareMapping(*this);
 }

@@ -104,6 +104,15 @@ TEST_P(HyperspaceTalk, SubscriberOfOneSubspaceSeesOnlyItsAircraft) {
 
 INSTANTIATE_TEST_SUITE_P(Subspaces, HyperspaceTalk, ::testing::Values(1, 2));
 
+// Its connection's status is never checked: without its FED file the
+// connection is inert, and the talker still runs its 200 frames and ends 0.
+TEST_F(RegionPrograms, HyperspaceTalkWithAnInertConnectionRunsOutItsFrames) {
+  ChildProcess talker(HYPERSPACE_TALK, {}, false, {{"QV_RTI_DOMAIN", domain_}, {"QV_FOM_PATH", "/nonexistent"}},
+                      "/");
+  ASSERT_TRUE(talker.ended(60)) << talker.out() << talker.err();
+  EXPECT_EQ(talker.status(), 0) << talker.err();
+}
+
 TEST_F(RegionPrograms, RegionTalk13ReachesSubscriberWhoseRegionHoldsIt) {
   auto conn = join("QuorvidDDM", "example-ddm.fed");
   ASSERT_TRUE(conn->isJoined());
@@ -154,6 +163,28 @@ TEST_F(RegionPrograms, ListenerReportsTalkersEntityEmitterAndUpdates) {
   EXPECT_EQ(listener.status(), 0);
   EXPECT_EQ(talker.err(), "");
   EXPECT_EQ(listener.err(), "");
+}
+
+// The talker prints where its entity is each second and ends at a line
+// starting with q or Q; any other line lets it run on.
+TEST_F(RegionPrograms, TalkerPrintsItsTrackAndEndsOnQ) {
+  ChildProcess talker(REGION_TALK_1516, {}, true, env());
+  ASSERT_TRUE(talker.waitForLine("Entity Location: 35.705, -121.327", false, 30)) << talker.out() << talker.err();
+  talker.type("hello\n");
+  ASSERT_TRUE(talker.waitForLine("Entity Location: 35.7057, -121.327", false, 30)) << talker.out();
+  EXPECT_EQ(talker.status(), -1);
+  talker.type("Quit\n");
+  ASSERT_TRUE(talker.ended(30));
+  EXPECT_EQ(talker.status(), 0);
+  EXPECT_EQ(talker.err(), "");
+}
+
+// Without its FOM the listener's connection fails: the message and status 1.
+TEST_F(RegionPrograms, ListenerWithoutItsFomReportsTheConnection) {
+  ChildProcess listener(REGION_LISTEN, {}, true, {{"QV_RTI_DOMAIN", domain_}, {"QV_FOM_PATH", "/nonexistent"}}, "/");
+  ASSERT_TRUE(listener.ended(30)) << listener.out() << listener.err();
+  EXPECT_EQ(listener.status(), 1);
+  EXPECT_NE((listener.out() + listener.err()).find("Failed to initialize exercise connection: "), std::string::npos);
 }
 
 // Two entities of this test: one inside the listener's first region, one

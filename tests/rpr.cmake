@@ -27,7 +27,14 @@ foreach(flavour 13 1516)
   add_dependencies(${t} qvRtiExec)
   gtest_discover_tests(${t} TEST_PREFIX "rpr${flavour}." DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 LABELS threads)
-  # Entities, emitters, fire and detonation between federates of one process.
+endforeach()
+
+# Entities, emitters, fire and detonation between federates of one process.
+foreach(flavour 13 1516 1516e 4)
+  set(lib qvHLA${flavour})
+  if(NOT TARGET ${lib} OR NOT TARGET qvRtiExec)
+    continue()
+  endif()
   set(t test_rpr_objects_${flavour})
   add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_objects.cpp)
   target_compile_definitions(${t} PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")

@@ -11,6 +11,8 @@ namespace {
 
 #if defined(DtHLA13)
 const char* const kFedFile = "Ostrel-RPR2-1-10.fed";
+#elif defined(DtHLA1516E) || defined(DtHLA4)
+const char* const kFedFile = "RPR_FOM_v2.0_1516-2010.xml";
 #else
 const char* const kFedFile = "Ostrel-RPR2-1-10.xml";
 #endif

@@ -109,6 +109,35 @@ TEST_F(RprObjects, EmitterSystemReachesItsList) {
   EXPECT_EQ(r->eventId(), pub.esr()->eventId());
 }
 
+// An entity that leaves the subscriber's region leaves its list, and comes
+// back when it returns.
+TEST_F(RprObjects, ListDropsAnEntityGoingOutOfScope) {
+  const double d = 3.141592653589793 / 180.0;
+  for (DtExerciseConn* c : {a_.get(), b_.get()}) {
+    c->setDdmPlayBoxLowerBound(DtGeodeticCoord(30 * d, -130 * d, 0));
+    c->setDdmPlayBoxUpperBound(DtGeodeticCoord(40 * d, -120 * d, 0));
+  }
+  b_->rtiAmb()->enableAttributeScopeAdvisorySwitch();
+  auto region = std::make_shared<DtGeodeticRegion>(b_.get());
+  region->setRegion(DtGeodeticCoord(35.0 * d, -125.0 * d, 0), DtGeodeticCoord(35.1 * d, -124.9 * d, 0));
+  DtRegionSet regions;
+  regions.insert(region);
+  DtReflectedEntityList list(b_.get(), false, &regions);
+
+  DtEntityPublisher pub(DtEntityType(1, 2, 225, 1, 9, 0, 0), a_.get(), 2, 1, DtEntityPublisher::guiseSameAsType(),
+                        "Mover", nullptr);
+  ASSERT_EQ(pub.publishingRegions().size(), 1u);
+  DtVector64 inside = DtGeodeticCoord(35.05 * d, -124.95 * d, 100).geocentric();
+  DtVector64 outside = DtGeodeticCoord(36.5 * d, -124.95 * d, 100).geocentric();
+  pub.esr()->setLocation(inside);
+  ASSERT_TRUE(until([&] { return list.count() == 1; }, [&] { pub.tick(); }));
+  pub.esr()->setLocation(outside);
+  ASSERT_TRUE(until([&] { return list.count() == 0; }, [&] { pub.tick(); }));
+  pub.esr()->setLocation(inside);
+  ASSERT_TRUE(until([&] { return list.count() == 1; }, [&] { pub.tick(); }));
+  EXPECT_EQ(list.first()->name(), DtString("Mover"));
+}
+
 struct Got {
   int fires = 0, detonations = 0;
   DtFireInteraction fire;

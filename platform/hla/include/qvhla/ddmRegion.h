@@ -28,7 +28,7 @@ typedef DtRegionHandle DtConstRtiRegion;
 
 class DtDDMRegion {
 public:
-  static const std::uint64_t maxBound = 0xffffffffull;
+  static constexpr std::uint64_t maxBound = 0xffffffffull;
 
   explicit DtDDMRegion(DtExerciseConn* conn);
   virtual ~DtDDMRegion();

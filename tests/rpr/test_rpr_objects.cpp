@@ -66,8 +66,19 @@ TEST_F(RprObjects, EntityStateReachesTheReflectedEntity) {
   esr->attachedPartList().partAtStation(3)->setType(DtEntityType(2, 1, 225, 1, 16, 2, 0));
 
   DtReflectedEntityList list(b_.get());
+  struct Counts {
+    int added = 0, updates = 0;
+    static void update(DtReflectedEntity*, void* usr) { ++static_cast<Counts*>(usr)->updates; }
+    static void add(DtReflectedEntity* e, void* usr) {
+      ++static_cast<Counts*>(usr)->added;
+      e->addPostUpdateCallback(&Counts::update, usr);
+    }
+  } counts;
+  list.addEntityAdditionCallback(&Counts::add, &counts);
   ASSERT_TRUE(until([&] { return list.first() && list.first()->esr()->markingText() == DtString("Quorvid"); },
                     [&] { pub.tick(); }));
+  EXPECT_EQ(counts.added, 1);
+  EXPECT_GE(counts.updates, 1);
   DtReflectedEntity* e = list.first();
   EXPECT_EQ(e->name(), DtString("Tank 1"));
   const DtEntityStateRepository* r = e->esr();
@@ -123,6 +134,8 @@ TEST_F(RprObjects, ListDropsAnEntityGoingOutOfScope) {
   DtRegionSet regions;
   regions.insert(region);
   DtReflectedEntityList list(b_.get(), false, &regions);
+  int removed = 0;
+  list.addEntityRemovalCallback([](DtReflectedEntity*, void* usr) { ++*static_cast<int*>(usr); }, &removed);
 
   DtEntityPublisher pub(DtEntityType(1, 2, 225, 1, 9, 0, 0), a_.get(), 2, 1, DtEntityPublisher::guiseSameAsType(),
                         "Mover", nullptr);
@@ -133,6 +146,7 @@ TEST_F(RprObjects, ListDropsAnEntityGoingOutOfScope) {
   ASSERT_TRUE(until([&] { return list.count() == 1; }, [&] { pub.tick(); }));
   pub.esr()->setLocation(outside);
   ASSERT_TRUE(until([&] { return list.count() == 0; }, [&] { pub.tick(); }));
+  EXPECT_EQ(removed, 1);
   pub.esr()->setLocation(inside);
   ASSERT_TRUE(until([&] { return list.count() == 1; }, [&] { pub.tick(); }));
   EXPECT_EQ(list.first()->name(), DtString("Mover"));

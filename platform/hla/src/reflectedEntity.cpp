@@ -15,6 +15,12 @@ DtEntityStateRepCreator DtReflectedEntity::stateRepCreator() { return repCreator
 DtReflectedEntity::DtReflectedEntity(DtExerciseConn* conn) : DtReflectedObject(conn, newRep()) {
   esr_ = static_cast<DtEntityStateRepository*>(stateRep());
   if (conn) esr_->setClock(conn->clock());
+  baseAddPostUpdateCallback(&postHook, this);
+}
+
+void DtReflectedEntity::postHook(DtReflectedObject*, void* usr) {
+  DtReflectedEntity* self = static_cast<DtReflectedEntity*>(usr);
+  self->post_.invoke(self);
 }
 
 DtReflectedEmitterSystem::DtReflectedEmitterSystem(DtExerciseConn* conn)
@@ -75,7 +81,17 @@ DtReflectedEntityList::DtReflectedEntityList(DtExerciseConn* conn, bool discover
   // Subscribed at PhysicalEntity, so every attribute the mapping knows is
   // reflected (a class subscription carries the class's own attributes).
   DtFomDescription* fom = conn ? conn->fomDescription() : nullptr;
+  addObjectAdditionCallback(&addedHook, this);
+  addObjectRemovalCallback(&removedHook, this);
   addObjectClassByName(fom && fom->objClassByName("PhysicalEntity") ? "PhysicalEntity" : "BaseEntity");
+}
+
+void DtReflectedEntityList::addedHook(DtReflectedObject* obj, void* usr) {
+  static_cast<DtReflectedEntityList*>(usr)->added_.invoke(static_cast<DtReflectedEntity*>(obj));
+}
+
+void DtReflectedEntityList::removedHook(DtReflectedObject* obj, void* usr) {
+  static_cast<DtReflectedEntityList*>(usr)->removed_.invoke(static_cast<DtReflectedEntity*>(obj));
 }
 
 DtReflectedObject* DtReflectedEntityList::newReflectedObject(DtHlaObject* obj) {

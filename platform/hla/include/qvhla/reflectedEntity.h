@@ -23,8 +23,16 @@ public:
   static void setStateRepCreator(DtEntityStateRepCreator creator);
   static DtEntityStateRepCreator stateRepCreator();
 
+  // Post-update callbacks that take the entity.
+  using DtReflectedObject::addPostUpdateCallback;
+  using DtReflectedObject::removePostUpdateCallback;
+  void addPostUpdateCallback(DtReflectedEntityCallback cb, void* usr) { post_.add(cb, usr); }
+  void removePostUpdateCallback(DtReflectedEntityCallback cb, void* usr) { post_.remove(cb, usr); }
+
 private:
+  static void postHook(DtReflectedObject* obj, void* usr);
   DtEntityStateRepository* esr_;
+  DtCallbackList<DtReflectedEntityCallback, DtReflectedEntity*> post_;
 };
 
 class DtReflectedEmitterSystem : public DtReflectedObject {
@@ -60,6 +68,11 @@ public:
   DtReflectedObject* newReflectedObject(DtHlaObject* obj) override;
 
   DtReflectedEntity* first() const { return static_cast<DtReflectedEntity*>(firstObj()); }
+  // Called for every entity discovered, and just before one is removed.
+  void addEntityAdditionCallback(DtReflectedEntityCallback cb, void* usr) { added_.add(cb, usr); }
+  void removeEntityAdditionCallback(DtReflectedEntityCallback cb, void* usr) { added_.remove(cb, usr); }
+  void addEntityRemovalCallback(DtReflectedEntityCallback cb, void* usr) { removed_.add(cb, usr); }
+  void removeEntityRemovalCallback(DtReflectedEntityCallback cb, void* usr) { removed_.remove(cb, usr); }
   // With it on, an entity whose type is the null type is not discovered.
   void discoverOnlyWhenEntityTypeKnown(bool on) { typeKnown_ = on; }
   DtReflectedEntity* lookup(const DtEntityIdentifier& id) const;
@@ -68,7 +81,10 @@ protected:
   bool discoverable(DtReflectedObject* obj) override;
 
 private:
+  static void addedHook(DtReflectedObject* obj, void* usr);
+  static void removedHook(DtReflectedObject* obj, void* usr);
   bool typeKnown_;
+  DtCallbackList<DtReflectedEntityCallback, DtReflectedEntity*> added_, removed_;
 };
 
 class DtReflectedEmitterSystemList : public DtScopedObjectList {

@@ -2,9 +2,12 @@
 #include <cstring>
 #include <memory>
 #include <qv/dump.h>
+#include <qvdis/dataPdu.h>
 #include <qvdis/disPduFactory.h>
 #include <qvdis/emissionPdu.h>
 #include <qvdis/entityStatePdu.h>
+#include <qvdis/environmentalProcessPdu.h>
+#include <qvdis/iffPdu.h>
 #include <qvdis/warfarePdus.h>
 #include <sstream>
 
@@ -31,6 +34,30 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
       for (int i = 0; i < ee->numSystems(); ++i) ee->getSystem(i, s);
       DtElectromagneticEmissionPdu again;
       again.setState(s);
+    } else if (auto* iff = dynamic_cast<DtIffAtcNavaidsPdu*>(pdu.get())) {
+      DtIffStateRepository s;
+      iff->getState(s);
+      s.printData();
+      iff->interrogatingId();
+      iff->interactiveEventId();
+      DtIffAtcNavaidsPdu again;
+      again.setState(s, iff->eventId());
+      // Writes into the received bytes stay within them.
+      iff->setLethal(true);
+      iff->enableLayer5(1, false);
+    } else if (auto* ep = dynamic_cast<DtEnvironmentalProcessPdu*>(pdu.get())) {
+      DtLandSurfaceStateRepository land;
+      if (ep->getState(land)) {
+        DtEnvironmentalProcessPdu again;
+        again.setState(land, ep->sequenceNumber());
+      }
+    } else if (auto* data = dynamic_cast<DtDataPdu*>(pdu.get())) {
+      if (data->isAerodromeState()) {
+        DtAerodromeStateRepository a;
+        data->getAerodromeState(a);
+        DtDataPdu again;
+        again.setAerodromeState(a, data->originatingEntityId());
+      }
     }
   }
   sink.str(std::string());

@@ -61,3 +61,4 @@ vistrel_test(test_entity_accessors ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_entity_a
 if(TARGET qvHLA13)
   vistrel_test(test_hla_mapper ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_mapper.cpp LIBS qvHLA13)
 endif()
+vistrel_test(test_dis_list_names ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_dis_list_names.cpp LIBS qvDIS)

@@ -6,10 +6,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <qvdis/aerodromeObjects.h>
+#include <qvdis/environmentObjects.h>
 #include <qvdis/exerciseConn.h>
+#include <qvdis/iffObjects.h>
 #include <qvdis/objectPublisher.h>
 #include <qvdis/warfarePdus.h>
 #include <string>
+#include "iffTalkSetup.h"
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -231,4 +235,163 @@ TEST(WiresharkCheck, EveryPduDecodesWithoutMalformedOrExpertErrors) {
     EXPECT_NE(pdus[i].find(version + "\n"), std::string::npos) << pdus[i];
     for (const std::string& w : want[i % 4]) EXPECT_NE(pdus[i].find(w), std::string::npos) << w << "\n" << pdus[i];
   }
+}
+
+namespace {
+// The decoded PDUs of tshark's verbose output, one text each, lines without
+// their indentation.
+std::vector<std::string> decodedPdus(const std::string& out) {
+  std::vector<std::string> pdus;
+  std::string line, cur;
+  bool in = false;
+  std::istringstream lines(out);
+  while (std::getline(lines, line)) {
+    size_t b = line.find_first_not_of(' ');
+    std::string t = b == std::string::npos ? "" : line.substr(b);
+    if (line.rfind("Distributed Interactive Simulation", 0) == 0) {
+      if (in) pdus.push_back(cur);
+      cur.clear();
+      in = true;
+    } else if (line.rfind("Frame ", 0) == 0) {
+      if (in) pdus.push_back(cur);
+      in = false;
+    } else if (in) {
+      cur += t + "\n";
+    }
+  }
+  if (in) pdus.push_back(cur);
+  return pdus;
+}
+
+// Two IFF systems' states, an interrogation and a reply to it, a land surface,
+// a troposphere layer and an aerodrome, as one connection sends them.
+std::vector<Bytes> sendExchangeKinds(int port, int version) {
+  int saved = DtProtocolVersionToSend;
+  DtProtocolVersionToSend = version;
+  DtExerciseConn a(port, 1, 1, 10);
+  DtExerciseConn b(port, 1, 1, 20);
+  DtProtocolVersionToSend = saved;
+  std::vector<Bytes> got;
+  for (int kind : {20, 28, 41}) b.addPduCallback(kind, &keep, &got);
+
+  DtIffPublisher iff(DtIffSysTypeMarkXXIIAtcrbsTransponder, &a, DtIffSysNameGenericMarkX, DtEntityIdentifier(1, 10, 42),
+                     DtVector32(1, 2, 3), {DtMode1, DtMode2, DtMode3A, DtModeC, DtMode4, DtMode5, DtModeS, DtModeTcasAcas});
+  DtIffStateRepository* s = iff.iffStateRep();
+  s->setSystemOn(true);
+  s->setSystemOperational(true);
+  s->setModeCapable(DtMode1, true);
+  s->mode1Record()->setIsOn(true);
+  s->mode1Record()->setCode(055);
+  s->mode3ARecord()->setIsOn(true);
+  s->mode3ARecord()->setCode(07700);
+  s->modeCRecord()->setIsOn(true);
+  DtModeCAltitudeStruct altitude;
+  altitude.setModeCAltitude(330);
+  s->modeCRecord()->setModeCAltitude(altitude);
+  s->modeSRecord()->setAircraftIdentification("AAL2693");
+  s->modeSRecord()->setAircraftAddress(11305708);
+  iff.tick();
+  // The system transponder talk publishes.
+  DtIffPublisher talk(DtIffSysTypeMarkXXIIAtcrbsTransponder, &a, DtIffSysNameGenericMarkX, DtEntityIdentifier(1, 1, 1),
+                      DtVector32::zero(), iffTalkModes());
+  setUpIffState(talk.iffStateRep());
+  talk.iffStateRep()->setSystemSpecificData(5);
+  talk.tick();
+
+  DtIffAtcNavaidsPdu q;
+  q.setEmittingEntityID(DtEntityIdentifier(6, 2, 7));
+  q.setEventId(DtEventId(4, 5, 6));
+  q.setActiveInterrogationIndicator(true);
+  DtIffAtcNavaidsSystemID id;
+  id.setSystemType(2);
+  id.setSystemName(6);
+  id.setSystemMode(5);
+  q.setSystemId(id);
+  q.setSimulationMode(1);
+  q.setTransmissionIndicator(1);
+  q.setInterrogatingId(DtEntityIdentifier(7, 8, 9));
+  DtIffAtcNavaidsOperational op;
+  op.setSystemStatus(87);
+  op.setInformationLayers(40);
+  q.setOperational(op);
+  q.enableLayer5(0, true);
+  a.sendStamped(q);
+  DtIffAtcNavaidsPdu r;
+  r.setEmittingEntityID(q.emittingEntityID());
+  r.setActiveInterrogationIndicator(true);
+  r.setIffSimulationMode(true);
+  r.setTransmissionIndicator(2);
+  r.setInterrogatingId(q.interrogatingId());
+  r.enableLayer5(0, true);
+  a.sendStamped(r);
+
+  DtLandSurfacePublisher land(&a, DtEntityIdentifier(1, 10, 77));
+  land.stateRep()->setColor(0x80FF2010u);
+  land.tick();
+  DtTroposphereLayerPublisher troposphere(&a);
+  troposphere.stateRep()->setTemperature(-12.5f);
+  troposphere.tick();
+
+  DtAerodromePublisher aerodrome(&a, DtEntityIdentifier(1, 10, 99));
+  aerodrome.asr()->setUniqueId(DtQvdUuid("123e4567-e89b-12d3-a456-426614174000"));
+  aerodrome.asr()->setName("Tarnuvo Field");
+  aerodrome.asr()->addRunway()->setDesignator("09L");
+  aerodrome.tick();
+
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (got.size() < 7 && std::chrono::steady_clock::now() < end) {
+    b.drainInput(-1.0, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return got;
+}
+}  // namespace
+
+TEST(WiresharkCheck, IffEnvironmentAndAerodromePdusDecodeWithoutMalformedOrExpertErrors) {
+  std::vector<Bytes> all;
+  for (int version : {7, 6}) {
+    std::vector<Bytes> got = sendExchangeKinds(24253 + version, version);
+    ASSERT_EQ(got.size(), 7u) << "version " << version;
+    all.insert(all.end(), got.begin(), got.end());
+  }
+  std::string path = ::testing::TempDir() + "dis_exchange_check.pcap";
+  writePcap(path, all);
+  int status = 0;
+  std::string out = run("tshark -r '" + path + "' -V -o ip.check_checksum:TRUE", &status);
+  ASSERT_EQ(status, 0) << out;
+  std::ofstream(::testing::TempDir() + "dis_exchange_check.txt") << out;
+  EXPECT_EQ(out.find("Malformed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Expert Info (Error"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Expert Info (Warning"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[Bad"), std::string::npos) << out;
+
+  std::vector<std::string> pdus = decodedPdus(out);
+  ASSERT_EQ(pdus.size(), 14u) << out;
+  const std::string iffEntity = "Entity ID Site: 1\nEntity ID Application: 10\nEntity ID Entity: 42\n";
+  const std::vector<std::vector<std::string>> want = {
+      {"PDU type: IFF (28)", "Emitting Entity ID\n" + iffEntity, "System Type: Mark X/XII/ATCRBS Transponder (1)",
+       "System On/Off: On (1)", "Layer 3: Present (1)", "Layer 4: Present (1)", "Layer 5: Present (1)",
+       "Parameter 1: 8237", "Parameter 3: 12224", "Parameter 5: 8852", "Code Element 4: 07"},
+      {"PDU type: IFF (28)", "Entity ID Entity: 1\n", "Parameter 1: 24631", "Parameter 4: 61439",
+       "Parameter 5: 16451", "Information Layers: 58"},
+      {"PDU type: IFF (28)", "System Type: Mark X/XII/ATCRBS Interrogator (2)", "Simulation Mode: Interactive (1)",
+       "System Status: 0x57", "Event Number: 6"},
+      {"PDU type: IFF (28)", "Emitting Entity ID\nEntity ID Site: 6\nEntity ID Application: 2\nEntity ID Entity: 7\n"},
+      {"PDU type: Environmental Process (41)", "Environmental Process ID\nEntity ID Site: 1\nEntity ID Application: 10\nEntity ID Entity: 77\n",
+       "Kind: 4", "Domain: 1", "Category: 4", "Number of Environment records: 1", "Sequence Number: 1"},
+      {"PDU type: Environmental Process (41)", "Domain: 2", "Category: 1", "Number of Environment records: 1"},
+      {"PDU type: Data (20)", "Originating Entity ID\nEntity ID Site: 1\nEntity ID Application: 10\nEntity ID Entity: 99\n",
+       "Request ID: 0", "Number of Fixed Data Fields: 1", "Number of Variable Data Fields: 4",
+       "Datum ID: 4294902273", "Datum ID: 4294902275", "Datum value as text: Tarnuvo Field", "Datum ID: 4294902277"},
+  };
+  for (size_t i = 0; i < pdus.size(); ++i) {
+    const std::string version = i < 7 ? "(7)" : "(6)";
+    EXPECT_NE(pdus[i].find(version + "\n"), std::string::npos) << pdus[i];
+    for (const std::string& w : want[i % 7]) EXPECT_NE(pdus[i].find(w), std::string::npos) << w << "\n" << pdus[i];
+  }
+  // The PDU status bits of the interactive IFF PDUs exist from version 7 on.
+  for (const char* w : {"= AII: Active (0x1)", "= ISM: Regeneration (0x0)"})
+    EXPECT_NE(pdus[2].find(w), std::string::npos) << w << "\n" << pdus[2];
+  for (const char* w : {"= AII: Active (0x1)", "= ISM: Interactive (0x1)"})
+    EXPECT_NE(pdus[3].find(w), std::string::npos) << w << "\n" << pdus[3];
 }

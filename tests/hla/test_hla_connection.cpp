@@ -510,3 +510,14 @@ TEST_F(HlaConnection, FullUpdatesGoOutOnTheTimeThreshold) {
   EXPECT_LE(count.updates, 7);
   EXPECT_EQ(count.lastAttributes, 2);
 }
+
+#if defined(DtHLA4)
+TEST_F(HlaConnection, ObjectsKnowTheFederateThatProducedThem) {
+  DtExerciseConn* a = join("Producer");
+  DtExerciseConn* b = join("B");
+  ReflectedTestList list(b);
+  TestPublisher pub(a);
+  ASSERT_TRUE(pump([&] { return list.count() == 1; }, [&] { pub.tick(); }));
+  EXPECT_EQ(list.first()->hlaObject()->producingFederateName(), "Producer");
+}
+#endif

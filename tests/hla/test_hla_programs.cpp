@@ -3,7 +3,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
 #include <unistd.h>
 #include "childProcess.h"
 #include "hlaTestSupport.h"
@@ -16,11 +15,14 @@ Env testEnv(const std::string& name) {
   return {{"QV_RTI_DOMAIN", "hp" + std::to_string(getpid()) + name}, {"QV_FOM_PATH", FOM_DIR}};
 }
 
+// The values of the whole "Number:" lines printed.
 std::vector<int> numbers(const std::string& out) {
   std::vector<int> v;
-  std::regex re("Number: +(-?[0-9]+)\n");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stoi((*it)[1]));
+  for (size_t at = out.find("Number:"); at != std::string::npos; at = out.find("Number:", at + 1)) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) break;
+    v.push_back(std::atoi(out.substr(at + 7, end - at - 7).c_str()));
+  }
   return v;
 }
 

@@ -1,24 +1,12 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <qv/dump.h>
 #include <qvdis/dataPdu.h>
 
 namespace {
 void put32(std::vector<unsigned char>& b, unsigned v) {
   for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
-}
-template <class N, class V>
-void putNet(std::vector<unsigned char>& b, const V& v) {
-  N n;
-  n = v;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(&n);
-  b.insert(b.end(), p, p + sizeof(N));
-}
-template <class N>
-N getNet(const std::vector<unsigned char>& b, size_t at) {
-  N n;
-  if (at + sizeof(N) <= b.size()) std::memcpy(static_cast<void*>(&n), &b[at], sizeof(N));
-  return n;
 }
 }  // namespace
 
@@ -89,38 +77,78 @@ void DtDataPdu::setDatums(const std::vector<DtFixedDatum>& fixed, const std::vec
   writeBytes(32, b.data(), static_cast<int>(b.size()));
 }
 
+namespace {
+DtVariableDatum textDatum(unsigned int id, const std::string& text) {
+  DtVariableDatum d;
+  d.id = id;
+  d.value.assign(text.begin(), text.end());
+  return d;
+}
+
+std::string vectorText(const DtVector64& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g", v.x(), v.y(), v.z());
+  return buf;
+}
+
+// The datum's text up to its first zero byte.
+std::string textOf(const DtVariableDatum& d) {
+  std::string t(d.value.begin(), d.value.end());
+  return t.substr(0, t.find('\0'));
+}
+
+// Numbers separated by blanks, read one after the other; a missing or
+// malformed one reads 0.
+class NumberReader {
+public:
+  explicit NumberReader(const std::string& text) : text_(text), p_(text_.c_str()) {}
+  double next() {
+    char* end = nullptr;
+    double v = std::strtod(p_, &end);
+    if (end == p_) return 0.0;
+    p_ = end;
+    return v;
+  }
+  // What is left after one blank.
+  std::string rest() const { return std::string(*p_ == ' ' ? p_ + 1 : p_); }
+
+private:
+  std::string text_;
+  const char* p_;
+};
+
+void readRunway(const std::string& text, DtRunwayStateRepository& r) {
+  NumberReader in(text);
+  r.setHeading(static_cast<float>(in.next()));
+  r.setLength(static_cast<float>(in.next()));
+  r.setWidth(static_cast<float>(in.next()));
+  r.setSurfaceType(static_cast<int>(in.next()));
+  r.setLightsOn(in.next() != 0.0);
+  double x = in.next(), y = in.next(), z = in.next();
+  r.setLocation(DtVector64(x, y, z));
+  r.setDesignator(DtString(in.rest().substr(0, 8)));
+}
+
+DtVector64 readVector(const std::string& text) {
+  NumberReader in(text);
+  double x = in.next(), y = in.next(), z = in.next();
+  return DtVector64(x, y, z);
+}
+}  // namespace
+
 void DtDataPdu::setAerodromeState(const DtAerodromeStateRepository& s, const DtEntityIdentifier& sender) {
   setOriginatingEntityId(sender);
   setReceivingEntityId(DtEntityIdentifier(0xffff, 0xffff, 0xffff));
   setRequestId(0);
   std::vector<DtVariableDatum> v;
-  DtVariableDatum id;
-  id.id = aerodromeIdDatum;
-  id.value.assign(s.uniqueId().bytes(), s.uniqueId().bytes() + 16);
-  v.push_back(id);
-  DtVariableDatum name;
-  name.id = aerodromeNameDatum;
-  name.value.assign(s.name().str().begin(), s.name().str().end());
-  v.push_back(name);
-  DtVariableDatum loc;
-  loc.id = aerodromeLocationDatum;
-  putNet<DtNetVector64>(loc.value, s.location());
-  v.push_back(loc);
+  v.push_back(textDatum(aerodromeIdDatum, s.uniqueId().string()));
+  v.push_back(textDatum(aerodromeNameDatum, s.name().str()));
+  v.push_back(textDatum(aerodromeLocationDatum, vectorText(s.location())));
   for (const DtRunwayStateRepository* r : s.runwayList()) {
-    DtVariableDatum d;
-    d.id = runwayDatum;
-    putNet<DtNetVector64>(d.value, r->location());
-    putNet<DtNetFloat32>(d.value, r->heading());
-    putNet<DtNetFloat32>(d.value, r->length());
-    putNet<DtNetFloat32>(d.value, r->width());
-    putNet<DtNetU16>(d.value, static_cast<unsigned short>(r->surfaceType()));
-    d.value.push_back(r->lightsOn() ? 1 : 0);
-    const std::string& text = r->designator().str();
-    size_t n = std::min<size_t>(text.size(), 8);
-    d.value.push_back(static_cast<unsigned char>(n));
-    d.value.insert(d.value.end(), text.begin(), text.begin() + static_cast<long>(n));
-    d.value.resize(runwayDatumLength, 0);
-    v.push_back(d);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.9g %.9g %.9g %d %d ", r->heading(), r->length(), r->width(), r->surfaceType(),
+                  r->lightsOn() ? 1 : 0);
+    v.push_back(textDatum(runwayDatum, buf + vectorText(r->location()) + " " + r->designator().str().substr(0, 8)));
   }
   DtFixedDatum marker;
   marker.id = aerodromeDatum;
@@ -134,41 +162,22 @@ bool DtDataPdu::isAerodromeState() const {
   return false;
 }
 
-namespace {
-void readRunway(std::vector<unsigned char> b, DtRunwayStateRepository& r) {
-  b.resize(DtDataPdu::runwayDatumLength, 0);  // a short datum reads zero beyond its bytes
-  r.setLocation(getNet<DtNetVector64>(b, 0));
-  r.setHeading(getNet<DtNetFloat32>(b, 24));
-  r.setLength(getNet<DtNetFloat32>(b, 28));
-  r.setWidth(getNet<DtNetFloat32>(b, 32));
-  r.setSurfaceType(getNet<DtNetU16>(b, 36));
-  r.setLightsOn(b[38] != 0);
-  size_t n = std::min<size_t>(b[39], 8);
-  std::string text(reinterpret_cast<const char*>(&b[40]), n);
-  r.setDesignator(DtString(text.c_str()));
-}
-}  // namespace
-
 void DtDataPdu::getAerodromeState(DtAerodromeStateRepository& s) const {
-  std::vector<DtVariableDatum> runways;
-  for (DtVariableDatum& d : variableDatums()) {
-    if (d.id == aerodromeIdDatum) {
-      d.value.resize(16, 0);
-      s.setUniqueId(DtQvdUuid(d.value.data()));
-    } else if (d.id == aerodromeNameDatum) {
-      // Up to the first zero byte, if any.
-      std::string text(d.value.begin(), d.value.end());
-      s.setName(DtString(text.c_str()));
-    } else if (d.id == aerodromeLocationDatum) {
-      s.setLocation(getNet<DtNetVector64>(d.value, 0));
-    } else if (d.id == runwayDatum) {
-      runways.push_back(std::move(d));
-    }
+  std::vector<std::string> runways;
+  for (const DtVariableDatum& d : variableDatums()) {
+    if (d.id == aerodromeIdDatum)
+      s.setUniqueId(DtQvdUuid(textOf(d).c_str()));
+    else if (d.id == aerodromeNameDatum)
+      s.setName(DtString(textOf(d)));
+    else if (d.id == aerodromeLocationDatum)
+      s.setLocation(readVector(textOf(d)));
+    else if (d.id == runwayDatum)
+      runways.push_back(textOf(d));
   }
   // Each runway datum took at least 8 bytes of the PDU: the count is bounded
   // by the bytes received.
   s.setNumRunways(static_cast<int>(runways.size()));
-  for (size_t i = 0; i < runways.size(); ++i) readRunway(runways[i].value, *s.runway(static_cast<int>(i)));
+  for (size_t i = 0; i < runways.size(); ++i) readRunway(runways[i], *s.runway(static_cast<int>(i)));
 }
 
 void DtDataPdu::printData() const {
@@ -197,14 +206,11 @@ void DtDataPdu::printData() const {
   int runways = 0;
   for (const DtVariableDatum& d : variableDatums()) {
     if (d.id == aerodromeIdDatum) {
-      std::vector<unsigned char> b = d.value;
-      b.resize(16, 0);
-      DtDumpString("Unique ID", DtQvdUuid(b.data()).string());
+      DtDumpString("Unique ID", DtQvdUuid(textOf(d).c_str()).string());
     } else if (d.id == aerodromeNameDatum) {
-      std::string t(d.value.begin(), d.value.end());
-      DtDumpString("Name", t.c_str());
+      DtDumpString("Name", textOf(d).c_str());
     } else if (d.id == aerodromeLocationDatum) {
-      DtVector64 l = getNet<DtNetVector64>(d.value, 0);
+      DtVector64 l = readVector(textOf(d));
       DtDumpString("Location", DtVectorText(l.x(), l.y(), l.z()));
     } else if (d.id == runwayDatum) {
       ++runways;
@@ -214,7 +220,7 @@ void DtDataPdu::printData() const {
   for (const DtVariableDatum& d : variableDatums()) {
     if (d.id != runwayDatum) continue;
     DtRunwayStateRepository r;
-    readRunway(d.value, r);
+    readRunway(textOf(d), r);
     r.printData();
   }
 }

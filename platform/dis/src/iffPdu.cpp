@@ -714,7 +714,6 @@ void DtIffAtcNavaidsPdu::printRecord(const Layer& layer, const Record& r, int in
   char label[40];
   std::snprintf(label, sizeof label, "Record %d", index);
   if (r.type == locationRecordType && r.length >= kLocationLength) {
-    DtMode5STransponderLocationIFFDataStruct l;
     char text[160];
     std::snprintf(text, sizeof text, "location lat %f lon %f altitude %s barometric %s",
                   double(netField<DtNetFloat64>(r.offset + 8)), double(netField<DtNetFloat64>(r.offset + 16)),
@@ -736,15 +735,10 @@ void DtIffAtcNavaidsPdu::printRecord(const Layer& layer, const Record& r, int in
     DtDumpBoolean("Lethal", lethal());
   } else if (r.type == systemRecordType && r.length >= 18) {
     DtDumpString(label, "system");
-    DtIffStateRepository s;
-    s.setModeMasks(netField<DtNetU16>(r.offset + 8), netField<DtNetU16>(r.offset + 10),
-                   netField<DtNetU16>(r.offset + 12), netField<DtNetU16>(r.offset + 14));
-    DtInterrogatedModesStruct present(netField<DtNetU16>(r.offset + 6));
-    DtDumpString("Modes Present", present.string().c_str());
-    DtDumpString("Capable Modes", DtInterrogatedModesStruct(s.capableModes()).string().c_str());
-    DtDumpString("Interrogation Modes", DtInterrogatedModesStruct(s.interrogationModes()).string().c_str());
-    DtDumpString("Reply Modes", DtInterrogatedModesStruct(s.replyModes()).string().c_str());
-    DtDumpString("Interactive Modes", DtInterrogatedModesStruct(s.interactiveModes()).string().c_str());
+    const char* labels[] = {"Modes Present", "Capable Modes", "Interrogation Modes", "Reply Modes",
+                            "Interactive Modes"};
+    for (int i = 0; i < 5; ++i)
+      DtDumpString(labels[i], DtInterrogatedModesStruct(netField<DtNetU16>(r.offset + 6 + 2 * i)).string().c_str());
     DtDumpHexWord("System Flags", netField<DtNetU16>(r.offset + 16));
   } else if (r.type == modeRecordType && r.length >= 8) {
     std::unique_ptr<DtIffModeRecord> m(DtIffModeRecord::create(byteAt(r.offset + 6)));

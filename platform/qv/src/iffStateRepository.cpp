@@ -245,7 +245,7 @@ const std::vector<DtIffModeRecord::Field>& DtIffModeSRecord::fields() const {
                                                   {16, "Mode S Altitude"},
                                                   {17, "Mode S Surface Pos"},
                                                   {18, "Mode S Air Velocity"},
-                                                  {19, "Mode S Identification"},
+                                                  {19, "Mode S Ident Report"},
                                                   {20, "Mode S Event Driven"},
                                                   {21, "Mode S Alt Valid"},
                                                   {22, "Mode S Transmit"},
@@ -276,14 +276,14 @@ std::string DtIffModeSRecord::fieldText(int id, int value) const {
 }
 
 const std::vector<DtIffModeRecord::Field>& DtIffModeSInterrogatorRecord::fields() const {
-  static const Fields f = withSwitches("Mode S Intg", {{3, "Mode S Intg Code"},
-                                                       {4, "Mode S Intg Valid"},
-                                                       {5, "Mode S Intg Transmit"}});
+  static const Fields f = withSwitches("MS Intg", {{3, "MS Intg Code"},
+                                                       {4, "MS Intg Valid"},
+                                                       {5, "MS Intg Transmit"}});
   return f;
 }
 
 const std::vector<DtIffModeRecord::Field>& DtIffMode5InterrogatorRecord::fields() const {
-  static const Fields f = withSwitches("Mode 5 Intg", {});
+  static const Fields f = withSwitches("M5 Intg", {});
   return f;
 }
 

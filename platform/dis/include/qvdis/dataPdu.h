@@ -1,6 +1,6 @@
 // The DIS Data PDU (kind 20), IEEE 1278.1 versions 6 and 7: fixed and
 // variable datum records. Aerodromes, which no DIS PDU models, travel in it
-// as unsolicited data (request id 0) with datum ids of ours.
+// as unsolicited data (request id 0): datum ids of ours, values as text.
 #pragma once
 #include <qv/aerodromeStateRepository.h>
 #include <qv/pdu.h>
@@ -19,16 +19,15 @@ struct DtVariableDatum {
 
 class DtDataPdu : public DtPdu {
 public:
-  static const int pduKind = 20;
+  static constexpr int pduKind = 20;
   // Bytes before the datum records.
-  static const int fixedLength = 40;
+  static constexpr int fixedLength = 40;
   // Datum ids of ours for aerodromes (see docs/wire-forms.md).
-  static const unsigned int aerodromeDatum = 0xFFFF0201u;
-  static const unsigned int aerodromeIdDatum = 0xFFFF0202u;
-  static const unsigned int aerodromeNameDatum = 0xFFFF0203u;
-  static const unsigned int aerodromeLocationDatum = 0xFFFF0204u;
-  static const unsigned int runwayDatum = 0xFFFF0205u;
-  static const int runwayDatumLength = 48;
+  static constexpr unsigned int aerodromeDatum = 0xFFFF0201u;
+  static constexpr unsigned int aerodromeIdDatum = 0xFFFF0202u;
+  static constexpr unsigned int aerodromeNameDatum = 0xFFFF0203u;
+  static constexpr unsigned int aerodromeLocationDatum = 0xFFFF0204u;
+  static constexpr unsigned int runwayDatum = 0xFFFF0205u;
 
   explicit DtDataPdu(DtBufferPlaceHolder* holder = nullptr);
   DtDataPdu(const DtNetPduHeader* header, DtBufferPlaceHolder* holder, DtPduFactory* factory = nullptr);

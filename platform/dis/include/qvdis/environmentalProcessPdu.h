@@ -9,12 +9,12 @@
 
 class DtEnvironmentalProcessPdu : public DtPdu {
 public:
-  static const int pduKind = 41;
+  static constexpr int pduKind = 41;
   // Bytes before the environment records.
-  static const int fixedLength = 32;
-  static const int recordHeaderLength = 8;
+  static constexpr int fixedLength = 32;
+  static constexpr int recordHeaderLength = 8;
   // The record type of an environment object of kind k is this plus k.
-  static const unsigned int objectRecordTypeBase = 0xFFFF0100u;
+  static constexpr unsigned int objectRecordTypeBase = 0xFFFF0100u;
 
   explicit DtEnvironmentalProcessPdu(DtBufferPlaceHolder* holder = nullptr);
   DtEnvironmentalProcessPdu(const DtNetPduHeader* header, DtBufferPlaceHolder* holder,

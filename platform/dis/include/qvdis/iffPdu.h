@@ -56,17 +56,17 @@ private:
 
 class DtIffAtcNavaidsPdu : public DtInteraction {
 public:
-  static const int pduKind = 28;
+  static constexpr int pduKind = 28;
   // Layer 1 is the fixed part.
-  static const int fixedLength = 60;
+  static constexpr int fixedLength = 60;
   // Interaction types, which are the transmission indicators: no statement
   // (a state report), an original interrogation, a reply, a squitter.
   enum InteractionType { DtIffNoInteraction = 0, DtIffInterrogation = 1, DtIffReply = 2, DtIffSquitter = 3 };
   // IFF data record types of ours (see docs/wire-forms.md).
-  static const unsigned int locationRecordType = 0xFFFF0001u;
-  static const unsigned int interactiveRecordType = 0xFFFF0002u;
-  static const unsigned int systemRecordType = 0xFFFF0003u;
-  static const unsigned int modeRecordType = 0xFFFF0004u;
+  static constexpr unsigned int locationRecordType = 0xFFFF0001u;
+  static constexpr unsigned int interactiveRecordType = 0xFFFF0002u;
+  static constexpr unsigned int systemRecordType = 0xFFFF0003u;
+  static constexpr unsigned int modeRecordType = 0xFFFF0004u;
 
   // A new PDU: layer 1 only, every field zero, information layers saying so.
   explicit DtIffAtcNavaidsPdu(DtBufferPlaceHolder* holder = nullptr);

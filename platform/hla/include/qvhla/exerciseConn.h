@@ -9,6 +9,7 @@
 // publishers may tick on several threads; callbacks run only inside
 // drainInput(), on the thread that drains.
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -290,8 +291,9 @@ private:
 
   mutable std::recursive_mutex rtiMutex_;
   InitializationStatus status_ = DtINIT_BAD_ARGUMENT;
-  bool joined_ = false;
-  bool lost_ = false;
+  // Read by ticking threads without the lock.
+  std::atomic<bool> joined_{false};
+  std::atomic<bool> lost_{false};
   DtString execName_, federateName_, federateType_, fedFile_;
   DtFomMapper* mapper_ = nullptr;
   std::unique_ptr<DtFomDescription> fom_;

@@ -2,6 +2,7 @@
 // publish (made when the RTI discovers them) and the ones this federate
 // registers. Updates arrive as state messages.
 #pragma once
+#include <atomic>
 #include <ostream>
 #include <qv/callbackList.h>
 #include <qv/dtString.h>
@@ -102,7 +103,7 @@ private:
   DtString name_;
   bool local_;
   bool inScope_ = true;
-  bool updatesOn_ = true;
+  std::atomic<bool> updatesOn_{true};  // set while draining, read by ticking threads
   DtString producer_;
   DtCallbackList2<DtHlaObjectUpdateCallback, const DtStateMsg&, DtHlaObject*> update_, decode_, postUpdate_;
   DtCallbackList<DtHlaObjectCallback, DtHlaObject*> removal_, removalHooks_, scope_;

@@ -63,7 +63,8 @@ public:
   void setRprFomRevision(int v) { rprFomRevision_.setValue(v); }
   bool useAdvisories() const { return useAdvisories_.value(); }
   void setUseAdvisories(bool v) { useAdvisories_.setValue(v); }
-  // The FOM mapper the connection is to use (not owned; null: its own).
+  // The FOM mapper the connection is to use (null: its own). A connection
+  // made from the initializer takes it over.
   DtFomMapper* fomMapper() const { return fomMapper_; }
   void setFomMapper(DtFomMapper* mapper) { fomMapper_ = mapper; }
 

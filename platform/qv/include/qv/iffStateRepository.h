@@ -164,8 +164,8 @@ private:
 template <int Bits>
 class DtTransponderRelativeAltitudeVariantStruct {
 public:
-  static const int mask100Foot = (1 << Bits) - 1;
-  static const int mask25Foot = (1 << (Bits + 2)) - 1;
+  static constexpr int mask100Foot = (1 << Bits) - 1;
+  static constexpr int mask25Foot = (1 << (Bits + 2)) - 1;
   int resolution() const { return resolution_; }
   void setResolution(int v) { resolution_ = v & 1; }
   int altitude100Foot() const { return v100_; }
@@ -282,7 +282,7 @@ private:
 
 // Accessor pair of a numbered field of a mode record.
 #define DT_IFF_FIELD(Name, getter, id)           \
-  static const int getter##Field = id;           \
+  static constexpr int getter##Field = id;       \
   int getter() const { return field(id); }       \
   void set##Name(int v) { setField(id, v); }
 
@@ -291,7 +291,7 @@ private:
 // up), so that a binding can carry them all alike.
 class DtIffModeRecord {
 public:
-  static const int maxFields = 32;
+  static constexpr int maxFields = 32;
   struct Field {
     int id;
     const char* label;

@@ -53,6 +53,7 @@ public:
     cap_ = static_cast<std::size_t>(detail::envSeconds("QV_RTI_QUEUE_CAP", 32.0 * 1024 * 1024));
     idle_ = detail::envSeconds("QV_RTI_IDLE", 5.0);
     stall_ = detail::envSeconds("QV_RTI_STALL", 2.0);
+    spinMicros_ = static_cast<long>(detail::envSeconds("QV_RTI_SPIN_US", 100.0));
   }
 
   int run() {
@@ -74,9 +75,20 @@ public:
     listenTcp();
 
     auto idleSince = Clock::now();
+    auto lastBusy = Clock::now() - std::chrono::seconds(1);
     epoll_event events[64];
     while (!core_.finished()) {
-      int n = epoll_wait(epoll_, events, 64, 100);
+      // While traffic flows, look again at once for a moment before
+      // sleeping: the next message is usually microseconds away, and a
+      // wake-up costs more than that.
+      int n = 0;
+      if (Clock::now() - lastBusy < std::chrono::microseconds(spinMicros_)) {
+        n = epoll_wait(epoll_, events, 64, 0);
+        if (n == 0) continue;
+      } else {
+        n = epoll_wait(epoll_, events, 64, 100);
+      }
+      if (n > 0) lastBusy = Clock::now();
       if (n < 0 && errno != EINTR) break;
       for (int i = 0; i < n; ++i) {
         ConnId id = events[i].data.u64;
@@ -326,6 +338,7 @@ private:
   std::size_t cap_;
   double idle_;
   double stall_;
+  long spinMicros_;
   int epoll_ = -1;
   int unixFd_ = -1;
   int tcpFd_ = -1;

@@ -28,3 +28,8 @@
 #include <qvhla/reflectedObject.h>
 #include <qvhla/regionSet.h>
 #include <qvhla/rtiTypes.h>
+#include <qvhla/ddmRegion.h>
+#include <qvhla/entityPublisher.h>
+#include <qvhla/reflectedEntity.h>
+#include <qvhla/rprFomMapper.h>
+#include <qvhla/warfareInteractions.h>

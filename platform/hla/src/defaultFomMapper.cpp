@@ -1,5 +1,6 @@
-#include <qvhla/fomMapper.h>
+#include <qvhla/rprFomMapper.h>
 
-// The mapping a connection uses when the program names none. The RPR
-// mapping takes this place where it is part of the build.
-DtFomMapper* DtCreateDefaultFomMapper(double, int) { return new DtEmptyFomMapper(); }
+// The mapping a connection uses when the program names none.
+DtFomMapper* DtCreateDefaultFomMapper(double rprFomVersion, int rprFomRevision) {
+  return new DtRprFomMapper(rprFomVersion, rprFomRevision);
+}

@@ -4,6 +4,7 @@
 #include <qv/exerciseConnInitializer.h>
 #include <qv/notify.h>
 #include <qv/sleep.h>
+#include <qvhla/ddmRegion.h>
 #include <qvhla/exerciseConn.h>
 #include <qvhla/federateAmbassador.h>
 #include <qvhla/fomMapper.h>
@@ -641,6 +642,19 @@ bool DtExerciseConn::subscribeObjectClass(DtObjClassDesc* desc, const DtAttribut
   return true;
 }
 
+bool DtExerciseConn::subscribeObjectClass(DtObjClassDesc* desc, const DtAttributeHandleSet& attrs,
+                                          const DtRegionSet& regions, bool passive) {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  if (!joined_ || !desc) return false;
+  try {
+    DtDdmSubscribeObjectClass(this, desc->handle(), attrs, regions, passive);
+  } catch (const DtRtiException& e) {
+    rtiException("subscribeObjectClass", e);
+    return false;
+  }
+  return true;
+}
+
 bool DtExerciseConn::unsubscribeObjectClass(DtObjClassDesc* desc) {
   std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
   if (!joined_ || !desc) return false;
@@ -680,7 +694,8 @@ bool DtExerciseConn::unsubscribeInteractionClass(DtInterClassDesc* desc) {
   return true;
 }
 
-DtHlaObject* DtExerciseConn::registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub) {
+DtHlaObject* DtExerciseConn::registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
+                                           const DtRegionSet* regions, const DtAttributeHandleSet* attrs) {
   std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
   if (!joined_ || !desc) return nullptr;
   try {
@@ -695,7 +710,9 @@ DtHlaObject* DtExerciseConn::registerObject(DtObjClassDesc* desc, const DtString
         return nullptr;
       }
     }
-    DtObjectInstanceHandle h = rtiRegister(desc->handle(), name);
+    DtObjectInstanceHandle h = regions && !regions->empty() && attrs
+                                   ? DtDdmRegisterObject(this, desc->handle(), name, *attrs, *regions)
+                                   : rtiRegister(desc->handle(), name);
     DtString objName = name.empty() ? rtiObjectName(h) : name;
     DtHlaObject* obj = new DtHlaObject(this, h, desc->handle(), desc, objName, true);
     local_[h] = std::make_pair(obj, pub);

@@ -54,7 +54,7 @@ bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncode
   }
   DtAttributeHandleSet attrs = encoder_ ? encoder_->encodedAttributes() : DtAttributeHandleSet();
   if (!conn_->publishObjectClass(desc, attrs)) return false;
-  obj_ = conn_->registerObject(desc, objectName, this);
+  obj_ = conn_->registerObject(desc, objectName, this, &regions_, &attrs);
   sent_ = false;
   return obj_ != nullptr;
 }

@@ -126,7 +126,8 @@ bool DtReflectedObjectList::addObjectClass(DtObjClassDesc* desc) {
   if (std::find(classes_.begin(), classes_.end(), desc) != classes_.end()) return true;
   classes_.push_back(desc);
   DtAttributeHandleSet attrs = desc->attributeHandleSet();
-  bool ok = conn_->subscribeObjectClass(desc, attrs, std::wstring(), conn_->passiveSubscription());
+  bool ok = regions_.empty() ? conn_->subscribeObjectClass(desc, attrs, std::wstring(), conn_->passiveSubscription())
+                             : conn_->subscribeObjectClass(desc, attrs, regions_, conn_->passiveSubscription());
   conn_->offerKnownObjects(this, desc);
   if (ok && requestClassUpdates) conn_->requestClassUpdate(desc, attrs);
   return ok;

@@ -16,6 +16,7 @@
 #include <qv/baseExerciseConn.h>
 #include <qv/callbackList.h>
 #include <qv/dtString.h>
+#include <qv/geodesy.h>
 #include <qvhla/eventId.h>
 #include <qvhla/fomDescription.h>
 #include <qvhla/hlaObject.h>
@@ -153,6 +154,21 @@ public:
   void passiveSubscribe() { passive_ = true; }
   bool passiveSubscription() const { return passive_; }
 
+  // The play box geodetic regions map onto (the whole earth unless set).
+  // Publishers of a connection with a play box follow their entity with a
+  // publishing region of their own.
+  void setDdmPlayBoxLowerBound(const DtGeodeticCoord& c) {
+    playLo_ = c;
+    playBox_ = true;
+  }
+  void setDdmPlayBoxUpperBound(const DtGeodeticCoord& c) {
+    playHi_ = c;
+    playBox_ = true;
+  }
+  const DtGeodeticCoord& ddmPlayBoxLowerBound() const { return playLo_; }
+  const DtGeodeticCoord& ddmPlayBoxUpperBound() const { return playHi_; }
+  bool hasDdmPlayBox() const { return playBox_; }
+
   // A new event identifier: the next event number (1, 2, ... 65535, 1, ...)
   // with this federate's name.
   DtEventId nextEventId();
@@ -166,10 +182,15 @@ public:
   bool publishObjectClass(DtObjClassDesc* desc, const DtAttributeHandleSet& attrs);
   bool subscribeObjectClass(DtObjClassDesc* desc, const DtAttributeHandleSet& attrs, const std::wstring& rate,
                             bool passive);
+  // Subscribes through regions only (no plain subscription).
+  bool subscribeObjectClass(DtObjClassDesc* desc, const DtAttributeHandleSet& attrs, const DtRegionSet& regions,
+                            bool passive);
   bool unsubscribeObjectClass(DtObjClassDesc* desc);
   bool subscribeInteractionClass(DtInterClassDesc* desc, bool passive);
   bool unsubscribeInteractionClass(DtInterClassDesc* desc);
-  DtHlaObject* registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* publisher);
+  // With regions (and the attributes they apply to), registered with them.
+  DtHlaObject* registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* publisher,
+                              const DtRegionSet* regions = nullptr, const DtAttributeHandleSet* attrs = nullptr);
   void deleteObject(DtHlaObject* obj);
   bool updateObject(DtHlaObject* obj, const DtAttrHandleValuePairSet& values);
   void requestObjectUpdate(DtHlaObject* obj, const DtAttributeHandleSet& attrs);
@@ -299,4 +320,7 @@ private:
   std::vector<std::pair<DtDrainCallbackFcn, void*>> drainCbs_;
   std::map<DtString, int> reservations_;  // name -> 0 pending, 1 ok, -1 refused
   std::map<DtFederateHandle, DtString> federateNames_;
+  DtGeodeticCoord playLo_{-1.5707963267948966, -3.141592653589793, 0.0};
+  DtGeodeticCoord playHi_{1.5707963267948966, 3.141592653589793, 0.0};
+  bool playBox_ = false;
 };

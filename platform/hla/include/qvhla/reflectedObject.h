@@ -150,13 +150,15 @@ public:
 protected:
   // Whether a waiting object may now be discovered.
   virtual bool discoverable(DtReflectedObject* obj);
+  // Runs the removal callbacks (for a discovered object), takes the object
+  // out and deletes it.
+  void removeObject(DtReflectedObject* obj);
 
 private:
   friend class DtReflectedObject;
   DtReflectedObjectList(const DtReflectedObjectList&) = delete;
   DtReflectedObjectList& operator=(const DtReflectedObjectList&) = delete;
   void updated(DtReflectedObject* obj);
-  void removeObject(DtReflectedObject* obj);
   static void drainCb(void* usr);
   static void removalHook(DtHlaObject* obj, void* usr);
   void removeTimedOut();

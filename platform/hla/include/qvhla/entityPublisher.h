@@ -1,0 +1,58 @@
+// Entity and emitter system publishers of the HLA binding: the same names
+// and repositories as the DIS binding's, published as RPR FOM objects.
+#pragma once
+#include <memory>
+#include <qv/entityStateRepository.h>
+#include <qvhla/ddmRegion.h>
+#include <qvhla/objectPublisher.h>
+#include <qvhla/rprFomMapper.h>
+
+class DtEntityPublisher : public DtObjectPublisher {
+public:
+  // The object is registered as the RPR class of the entity type, under
+  // name (empty: the RTI chooses), with the regions given (copied; null:
+  // none). Without regions, on a connection with a play box, the publisher
+  // keeps a geodetic publishing region of its own around its entity.
+  DtEntityPublisher(const DtEntityType& type, DtExerciseConn* conn, int deadReckoningAlgorithm = DtDrDrmFPW,
+                    int forceId = 0, const DtEntityType& guise = guiseSameAsType(), const DtString& name = "",
+                    const DtRegionSet* regions = nullptr);
+  ~DtEntityPublisher() override;
+
+  static const DtEntityType& guiseSameAsType();
+  static void setStateRepCreator(DtEntityStateRepCreator creator);
+  static DtEntityStateRepCreator stateRepCreator();
+  // The RPR object class of an entity type ("Aircraft", "GroundVehicle",
+  // "Munition", ...).
+  static const char* rprClassName(const DtEntityType& type);
+  // Size of the publishing region kept around the entity, metres.
+  static const double ownRegionSize;
+
+  DtEntityStateRepository* entityStateRep() const { return esr_; }
+  DtEntityStateRepository* esr() const { return esr_; }
+
+  void tick() override;
+  bool parallelTick() override;
+
+private:
+  DtEntityPublisher(DtEntityStateRepository* rep, const DtEntityType& type, DtExerciseConn* conn, int algorithm,
+                    int force, const DtEntityType& guise, const DtString& name, const DtRegionSet* regions);
+  void followEntity();
+  DtEntityStateRepository* esr_;
+  std::shared_ptr<DtGeodeticRegion> ownRegion_;
+  DtVector64 regionAt_;
+  bool regionPlaced_ = false;
+};
+
+class DtEmitterSystemPublisher : public DtObjectPublisher {
+public:
+  DtEmitterSystemPublisher(DtExerciseConn* conn, const DtString& name = "", const DtRegionSet* regions = nullptr);
+  ~DtEmitterSystemPublisher() override;
+
+  DtEmitterSystemRepository* emitterSystemRep() const { return esr_; }
+  DtEmitterSystemRepository* esr() const { return esr_; }
+
+private:
+  DtEmitterSystemPublisher(DtEmitterSystemRepository* rep, DtExerciseConn* conn, const DtString& name,
+                           const DtRegionSet* regions);
+  DtEmitterSystemRepository* esr_;
+};

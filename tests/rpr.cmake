@@ -1,0 +1,55 @@
+# The RPR mapping, the hyperspace class library and the region programs.
+if(TARGET qvHLA1516)
+  vistrel_test(test_rpr_coding ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_coding.cpp LIBS qvHLA1516)
+endif()
+
+# The region programs with federates of the test's own (each test in its
+# own QV_RTI_DOMAIN; they start processes: labelled threads).
+set(rpr_regions_13 HYPERSPACE_TALK=hyperspaceTalk-hla13 REGION_TALK_13=regionTalk-hla13)
+set(rpr_regions_1516 REGION_TALK_1516=regionTalk-hla1516 REGION_LISTEN=regionListen-hla1516)
+foreach(flavour 13 1516)
+  set(lib qvHLA${flavour})
+  if(NOT TARGET ${lib} OR NOT TARGET qvRtiExec)
+    continue()
+  endif()
+  set(t test_rpr_regions_${flavour})
+  add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_regions.cpp)
+  target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  target_compile_definitions(${t} PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")
+  foreach(def IN LISTS rpr_regions_${flavour})
+    string(REPLACE "=" ";" kv ${def})
+    list(GET kv 0 key)
+    list(GET kv 1 prog)
+    target_compile_definitions(${t} PRIVATE ${key}="$<TARGET_FILE:${prog}>")
+    add_dependencies(${t} ${prog})
+  endforeach()
+  target_link_libraries(${t} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_dependencies(${t} qvRtiExec)
+  gtest_discover_tests(${t} TEST_PREFIX "rpr${flavour}." DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 LABELS threads)
+endforeach()
+
+# Entities, emitters, fire and detonation between federates of one process.
+foreach(flavour 13 1516 1516e 4)
+  set(lib qvHLA${flavour})
+  if(NOT TARGET ${lib} OR NOT TARGET qvRtiExec)
+    continue()
+  endif()
+  set(t test_rpr_objects_${flavour})
+  add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_objects.cpp)
+  target_compile_definitions(${t} PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")
+  target_link_libraries(${t} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_dependencies(${t} qvRtiExec)
+  gtest_discover_tests(${t} TEST_PREFIX "rpr${flavour}." DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 LABELS threads)
+endforeach()
+
+if(TARGET hyperspaceDimensions13)
+  vistrel_test(test_hyperspace_dimensions ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_hyperspace_dimensions.cpp
+    LIBS hyperspaceDimensions13)
+endif()
+
+if(TARGET qvrticore)
+  vistrel_test(test_rpr_fom ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_fom.cpp LIBS qvrticore)
+  target_compile_definitions(test_rpr_fom PRIVATE FOM_DIR="${VISTREL_FOM_DIR}")
+endif()

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <qvBinding.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -214,6 +216,79 @@ TEST_F(RprObjects, FireAndDetonationReachTheirCallbacksUntilRemoved) {
   ASSERT_TRUE(until([&] { return got.detonations == 2; }));
   EXPECT_EQ(got.fires, 1);
   DtDetonationInteraction::removeCallback(b_.get(), &Got::onDetonation, &got);
+}
+
+// A bounded region on the RPR dimensions, the same box on both.
+std::shared_ptr<DtDDMRegion> box(DtExerciseConn* conn, std::uint64_t lo, std::uint64_t hi) {
+  auto r = std::make_shared<DtDDMRegion>(conn);
+  r->init(DtGeodeticRegion::routingSpaceName,
+          {DtString(DtGeodeticRegion::latitudeDimension), DtString(DtGeodeticRegion::longitudeDimension)}, 1);
+  r->setDimensionBounds(DtGeodeticRegion::latitudeDimension, lo, hi);
+  r->setDimensionBounds(DtGeodeticRegion::longitudeDimension, lo, hi);
+  r->notifyRtiOfUpdate();
+  return r;
+}
+
+// A fire sent with a region reaches a receiver registered with an
+// overlapping region, never one whose region lies apart; a receiver
+// without region hears every fire.
+struct Heard {
+  std::vector<std::string> attackers;
+  static void onFire(DtFireInteraction* f, void* usr) {
+    static_cast<Heard*>(usr)->attackers.push_back(f->attackerId().c_str());
+  }
+};
+
+TEST_F(RprObjects, FireRegionsDecideWhichReceiversHearIt) {
+  auto c = join("rprC");
+  ASSERT_TRUE(c->isJoined());
+  Heard withRegion, withoutRegion;
+  auto receiverRegion = box(b_.get(), 1000000, 2000000);
+  DtFireInteraction::addCallback(b_.get(), &Heard::onFire, &withRegion, receiverRegion);
+  DtFireInteraction::addCallback(c.get(), &Heard::onFire, &withoutRegion);
+  auto drainAll = [&](const std::function<bool()>& done, double seconds) {
+    return until(done, [&] { c->drainInput(0.02, 0.02); }, seconds);
+  };
+  drainAll([] { return false; }, 0.5);  // let the subscriptions settle
+
+  DtInterClassDesc* desc = a_->fomDescription()->interClassByName("WeaponFire");
+  ASSERT_NE(desc, nullptr);
+  struct Case {
+    const char* attacker;
+    std::uint64_t lo, hi;
+    bool heardInRegion;
+  };
+  // Each region apart is followed by an overlapping one: the receiver gets
+  // a sender's interactions in order, so once it has the overlapping one,
+  // the one before it is not merely late.
+  const Case cases[] = {
+      {"Apart", 5000000, 6000000, false},
+      {"Overlapping", 1500000, 2500000, true},
+      {"Just past the upper bound", 2000001, 3000000, false},
+      {"Holding it", 0, 4000000, true},
+      {"Below", 0, 999999, false},
+      {"Touching the lower bound", 0, 1000000, true},
+  };
+  std::vector<std::string> all, inRegion;
+  for (const Case& k : cases) {
+    DtFireInteraction fire;
+    fire.setAttackerId(k.attacker);
+    fire.setExConn(a_.get());
+    fire.setClassDesc(desc);
+    DtRegionSet regions;
+    regions.insert(box(a_.get(), k.lo, k.hi));
+    ASSERT_NO_THROW(DtDdmSendInteraction(a_.get(), desc->handle(), fire.phvm(), regions)) << k.attacker;
+    all.push_back(k.attacker);
+    if (k.heardInRegion) inRegion.push_back(k.attacker);
+  }
+  ASSERT_TRUE(drainAll([&] { return withoutRegion.attackers.size() == all.size() &&
+                                    withRegion.attackers.size() == inRegion.size(); },
+                       20));
+  EXPECT_EQ(withoutRegion.attackers, all);
+  EXPECT_EQ(withRegion.attackers, inRegion);
+
+  DtFireInteraction::removeCallback(b_.get(), &Heard::onFire, &withRegion, receiverRegion);
+  DtFireInteraction::removeCallback(c.get(), &Heard::onFire, &withoutRegion);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <qv/notify.h>
 #include <qvhla/ddmRegion.h>
@@ -165,6 +166,33 @@ void DtDdmSubscribeObjectClass(DtExerciseConn* conn, const DtObjectClassHandle& 
                                                              passive ? RTI::RTI_FALSE : RTI::RTI_TRUE);
 }
 
+void DtDdmSubscribeInteractionClass(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                                    const DtRegionSet& regions, bool passive) {
+  for (RTI::Region* r : rtiRegions(regions))
+    conn->rtiAmb()->subscribeInteractionClassWithRegion(cls, *r, passive ? RTI::RTI_FALSE : RTI::RTI_TRUE);
+}
+
+void DtDdmUnsubscribeInteractionClass(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                                      const DtRegionSet& regions) {
+  for (RTI::Region* r : rtiRegions(regions)) conn->rtiAmb()->unsubscribeInteractionClassWithRegion(cls, *r);
+}
+
+void DtDdmSendInteraction(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                          const DtParameterHandleValueMap& values, const DtRegionSet& regions) {
+  std::vector<RTI::Region*> regs = rtiRegions(regions);
+  std::unique_ptr<RTI::ParameterHandleValuePairSet> set(
+      RTI::ParameterSetFactory::create(static_cast<RTI::ULong>(values.size())));
+  for (const auto& v : values)
+    set->add(v.first, DtValueBytes(v.second), static_cast<RTI::ULong>(DtValueLength(v.second)));
+  RTI::RTIambassador* amb = conn->rtiAmb();
+  amb->publishInteractionClass(cls);
+  // HLA 1.3 sends with one region: the first.
+  if (regs.empty())
+    amb->sendInteraction(cls, *set, "");
+  else
+    amb->sendInteractionWithRegion(cls, *set, "", *regs.front());
+}
+
 #else
 
 DtConstRtiRegion DtDDMRegion::region() const { return region_; }
@@ -244,6 +272,31 @@ void DtDdmSubscribeObjectClass(DtExerciseConn* conn, const DtObjectClassHandle& 
   DtRti::AttributeHandleSetRegionHandleSetPairVector v;
   v.push_back(std::make_pair(attrs, regs));
   conn->rtiAmb()->subscribeObjectClassAttributesWithRegions(cls, v, !passive);
+}
+
+void DtDdmSubscribeInteractionClass(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                                    const DtRegionSet& regions, bool passive) {
+  DtRti::RegionHandleSet regs = rtiRegions(regions);
+  if (regs.empty()) return;
+  conn->rtiAmb()->subscribeInteractionClassWithRegions(cls, regs, !passive);
+}
+
+void DtDdmUnsubscribeInteractionClass(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                                      const DtRegionSet& regions) {
+  DtRti::RegionHandleSet regs = rtiRegions(regions);
+  if (regs.empty()) return;
+  conn->rtiAmb()->unsubscribeInteractionClassWithRegions(cls, regs);
+}
+
+void DtDdmSendInteraction(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                          const DtParameterHandleValueMap& values, const DtRegionSet& regions) {
+  DtRti::RegionHandleSet regs = rtiRegions(regions);
+  DtRTIambassador* amb = conn->rtiAmb();
+  amb->publishInteractionClass(cls);
+  if (regs.empty())
+    amb->sendInteraction(cls, values, DtRti::VariableLengthData());
+  else
+    amb->sendInteractionWithRegions(cls, values, regs, DtRti::VariableLengthData());
 }
 
 #endif

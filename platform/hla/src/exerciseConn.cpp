@@ -432,7 +432,21 @@ void DtExerciseConn::addInteractionCallback(const DtInteractionClassHandle& cls,
   interactionCbs_.push_back(InteractionCallback{cls, DtString(), cb, usr, region});
   if (!DtHandleIsValid(cls) || !fom_) return;
   DtInterClassDesc* desc = fom_->interClassByHandle(cls);
-  if (desc && !interactionSubscriptions_.count(cls)) subscribeInteractionClass(desc, passive_);
+  if (!desc) return;
+  if (!region) {
+    if (!interactionSubscriptions_.count(cls)) subscribeInteractionClass(desc, passive_);
+    return;
+  }
+  auto key = std::make_pair(cls, static_cast<const DtDDMRegion*>(region.get()));
+  if (!joined_ || interactionRegionSubs_.count(key)) return;
+  try {
+    DtRegionSet regions;
+    regions.insert(region);
+    DtDdmSubscribeInteractionClass(this, cls, regions, passive_);
+    interactionRegionSubs_.insert(key);
+  } catch (const DtRtiException& e) {
+    rtiException("subscribeInteractionClassWithRegions", e);
+  }
 }
 
 void DtExerciseConn::addInteractionCallback(const DtString& className, DtInteractionCallbackFcn cb, void* usr,
@@ -451,6 +465,18 @@ void DtExerciseConn::removeInteractionCallback(const DtInteractionClassHandle& c
   for (auto it = interactionCbs_.begin(); it != interactionCbs_.end();)
     it = (it->cls == cls && it->cb == cb && it->usr == usr && it->region == region) ? interactionCbs_.erase(it)
                                                                                     : it + 1;
+  if (!region) return;
+  for (const auto& c : interactionCbs_)
+    if (c.cls == cls && c.region == region) return;
+  auto key = std::make_pair(cls, static_cast<const DtDDMRegion*>(region.get()));
+  if (!interactionRegionSubs_.erase(key) || !joined_) return;
+  try {
+    DtRegionSet regions;
+    regions.insert(region);
+    DtDdmUnsubscribeInteractionClass(this, cls, regions);
+  } catch (const DtRtiException& e) {
+    rtiException("unsubscribeInteractionClassWithRegions", e);
+  }
 }
 
 void DtExerciseConn::removeInteractionCallback(const DtString& className, DtInteractionCallbackFcn cb, void* usr,
@@ -685,6 +711,9 @@ bool DtExerciseConn::unsubscribeInteractionClass(DtInterClassDesc* desc) {
   std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
   if (!joined_ || !desc) return false;
   interactionSubscriptions_.erase(desc->handle());
+  // The RTI drops the class's region subscriptions with it.
+  for (auto it = interactionRegionSubs_.begin(); it != interactionRegionSubs_.end();)
+    it = it->first == desc->handle() ? interactionRegionSubs_.erase(it) : std::next(it);
   try {
     rtiUnsubscribeInteractionClass(desc->handle());
   } catch (const DtRtiException& e) {

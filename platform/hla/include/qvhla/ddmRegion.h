@@ -118,3 +118,13 @@ DtObjectInstanceHandle DtDdmRegisterObject(DtExerciseConn* conn, const DtObjectC
                                            const DtRegionSet& regions);
 void DtDdmSubscribeObjectClass(DtExerciseConn* conn, const DtObjectClassHandle& cls,
                                const DtAttributeHandleSet& attrs, const DtRegionSet& regions, bool passive);
+// An interaction class subscribed or unsubscribed with regions (HLA 1.3:
+// one subscription per region).
+void DtDdmSubscribeInteractionClass(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                                    const DtRegionSet& regions, bool passive);
+void DtDdmUnsubscribeInteractionClass(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                                      const DtRegionSet& regions);
+// Publishes the class and sends with the regions (none: without region;
+// HLA 1.3 sends with the first only).
+void DtDdmSendInteraction(DtExerciseConn* conn, const DtInteractionClassHandle& cls,
+                          const DtParameterHandleValueMap& values, const DtRegionSet& regions);

@@ -118,8 +118,10 @@ public:
   int send(DtInteraction& inter);
 
   // Received interactions of a class and the classes under it (an invalid
-  // handle: every class); adding one subscribes the class. region: the
-  // region to subscribe with (kept for the region layer).
+  // handle: every class); adding one subscribes the class, with region
+  // when one is given (then interactions sent from outside it are not
+  // delivered). Removing the last callback of a class and region
+  // unsubscribes that region.
   void addInteractionCallback(const DtInteractionClassHandle& classHandle, DtInteractionCallbackFcn cb, void* usr,
                               const std::shared_ptr<DtDDMRegion>& region = nullptr);
   void addInteractionCallback(const DtString& className, DtInteractionCallbackFcn cb, void* usr,
@@ -313,6 +315,9 @@ private:
   std::set<DtInteractionClassHandle> publishedInteractions_;
   std::map<DtObjectClassHandle, DtAttributeHandleSet> publishedObjects_;
   std::map<DtInteractionClassHandle, int> interactionSubscriptions_;
+  // Classes subscribed with a callback's region (the callbacks keep the
+  // regions alive).
+  std::set<std::pair<DtInteractionClassHandle, const DtDDMRegion*>> interactionRegionSubs_;
   std::map<DtObjectClassHandle, DtAttributeHandleSet> objectSubscriptions_;
   std::vector<ObjectCallback> discoverCbs_;
   std::vector<InteractionCallback> interactionCbs_;

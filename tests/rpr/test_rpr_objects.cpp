@@ -281,8 +281,8 @@ TEST_F(RprObjects, FireRegionsDecideWhichReceiversHearIt) {
     all.push_back(k.attacker);
     if (k.heardInRegion) inRegion.push_back(k.attacker);
   }
-  ASSERT_TRUE(drainAll([&] { return withoutRegion.attackers.size() == all.size() &&
-                                    withRegion.attackers.size() == inRegion.size(); },
+  ASSERT_TRUE(drainAll([&] { return withoutRegion.attackers.size() >= all.size() &&
+                                    withRegion.attackers.size() >= inRegion.size(); },
                        20));
   EXPECT_EQ(withoutRegion.attackers, all);
   EXPECT_EQ(withRegion.attackers, inRegion);

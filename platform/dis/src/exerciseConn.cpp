@@ -39,10 +39,6 @@ DtExerciseConn::DtExerciseConn(DtInetSocket* socket, int exerciseId, int siteId,
         socket ? DtINIT_SOCKET_ERROR : DtINIT_BAD_ARGUMENT, status);
 }
 
-namespace {
-const int kWantedReceiveBuffer = 4 << 20;
-}  // namespace
-
 void DtExerciseConn::init0(DtInetSocket* socket, bool ownsSocket, int exerciseId, int siteId,
                            int applicationNumber, bool receiveOwnPdus,
                            InitializationStatus failure, InitializationStatus* status) {
@@ -62,10 +58,9 @@ void DtExerciseConn::init0(DtInetSocket* socket, bool ownsSocket, int exerciseId
     ownAddressIsLocal_ = ownEndpoint_.address().isAny() || DtInetUtils::isLocalAddress(ownEndpoint_.address());
   }
   bool ok = socket_ && socket_->isOk();
-  // The default receive buffer holds only some 90 small datagrams: a burst
-  // from a large exercise would be lost even on one host.
-  if (ok && ownsSocket_ && socket_->receiveBufferSize() < kWantedReceiveBuffer)
-    socket_->setReceiveBufferSize(kWantedReceiveBuffer);
+  // A burst from a large exercise would be lost even on one host.
+  if (ok && ownsSocket_ && socket_->receiveBufferSize() < wantedReceiveBufferSize)
+    socket_->setReceiveBufferSize(wantedReceiveBufferSize);
   if (status) *status = ok ? DtINIT_SUCCESS : failure;
 }
 

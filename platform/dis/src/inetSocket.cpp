@@ -139,6 +139,35 @@ int DtInetUdpSocket::recv(void* buffer, int capacity, DtInetEndpoint* source, in
   return static_cast<int>(n);
 }
 
+int DtInetUdpSocket::recvBatch(DtInetDatagram* datagrams, int count) {
+  const int kMost = 64;
+  if (recvFd_ < 0 || !datagrams || count <= 0) return 0;
+  if (count > kMost) count = kMost;
+  mmsghdr messages[kMost];
+  iovec parts[kMost];
+  sockaddr_storage sources[kMost];
+  std::memset(messages, 0, sizeof(mmsghdr) * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    parts[i].iov_base = datagrams[i].buffer;
+    parts[i].iov_len = datagrams[i].capacity > 0 ? static_cast<size_t>(datagrams[i].capacity) : 0;
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+    messages[i].msg_hdr.msg_name = &sources[i];
+    messages[i].msg_hdr.msg_namelen = sizeof sources[i];
+  }
+  int n;
+  do {
+    // MSG_TRUNC: each length is the datagram's real size, even when cut.
+    n = ::recvmmsg(recvFd_, messages, static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return 0;
+  for (int i = 0; i < n; ++i) {
+    datagrams[i].size = static_cast<int>(messages[i].msg_len);
+    datagrams[i].source = DtInetEndpoint(DtInetAddr(reinterpret_cast<sockaddr*>(&sources[i])), portOf(sources[i]));
+  }
+  return n;
+}
+
 bool DtInetUdpSocket::waitForInput(double seconds) {
   if (recvFd_ < 0) return false;
   pollfd p;

@@ -52,6 +52,9 @@ public:
 
   // The toolkit's version text.
   static const char* quorvidVersion();
+  // The receive buffer a connection asks for on a socket it opens: the
+  // system's default holds only some 90 small datagrams.
+  static const int wantedReceiveBufferSize = 4 << 20;
 
   // Site and application numbers of this application.
   const DtSimulationAddress& simulationAddress() const { return address_; }

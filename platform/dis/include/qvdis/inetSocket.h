@@ -38,6 +38,16 @@ public:
   virtual unsigned short receivePort() const = 0;
 };
 
+// One slot of a batch receive: where a datagram goes and what arrived.
+struct DtInetDatagram {
+  unsigned char* buffer = nullptr;
+  int capacity = 0;
+  // The datagram's real size: more than capacity when it did not fit (only
+  // the first capacity bytes are stored then).
+  int size = 0;
+  DtInetEndpoint source;
+};
+
 class DtInetUdpSocket : public DtInetSocket {
 public:
   // Sends to endpoint; receives on receivePort (0: the endpoint's port) on
@@ -62,6 +72,10 @@ public:
   const DtInetEndpoint& endpoint() const override { return endpoint_; }
   DtInetEndpoint localEndpoint() const override;
   unsigned short receivePort() const override { return receivePort_; }
+
+  // Takes up to count waiting datagrams in one system call, without
+  // waiting; returns how many were taken (0 when none was waiting).
+  int recvBatch(DtInetDatagram* datagrams, int count);
 
   // The system's descriptors, for polling several sockets at once.
   int receiveDescriptor() const { return recvFd_; }

@@ -206,21 +206,45 @@ int DtExerciseConn::drain(double maxTime, double blockTime, int maxPdus) {
     }
     empty = 0;
     ++taken;
-    // Shorter than a DIS header, another exercise, or our own broadcast
-    // coming back: not for the callbacks.
+    // Shorter than a DIS header, or our own broadcast coming back: not for
+    // the callbacks.
     if (n < kHeaderSize) continue;
-    const unsigned char* bytes = receiveBuffer_.data();
-    if (bytes[1] != exerciseId_) continue;
     if (!receiveOwnPdus_ && isOwnDatagram(source)) continue;
-    int kind = bytes[2];
-    bool wanted = false;
-    for (const Callback& c : callbacks_[kind]) wanted = wanted || c.active;
-    if (!wanted) continue;
-    std::unique_ptr<DtPdu> pdu(factory_->createPdu(bytes, n));
-    if (!pdu) continue;
-    pdu->setReceivedTime(clock()->simTime());
-    dispatch(pdu.get());
-    ++handed;
+    handed += deliverDatagram(receiveBuffer_.data(), n);
   }
   return handed;
+}
+
+// A datagram may bundle several PDUs, each starting where the one before
+// ends (padded with zeros to a multiple of 8 bytes). Each is handed over with
+// the bytes its header claims, never more than are left; a length that
+// cannot be right (shorter than a header, or more than is left) makes the
+// rest of the datagram one PDU.
+int DtExerciseConn::deliverDatagram(const unsigned char* bytes, int n) {
+  int handed = 0;
+  int offset = 0;
+  while (n - offset >= kHeaderSize) {
+    const unsigned char* pdu = bytes + offset;
+    const int left = n - offset;
+    const int claimed = (pdu[8] << 8) | pdu[9];
+    const int take = (claimed < kHeaderSize || claimed > left) ? left : claimed;
+    handed += deliverPdu(pdu, take);
+    offset += take;
+    // Padding: a PDU never begins with a zero byte (its protocol version).
+    while (offset < n && offset % 8 != 0 && bytes[offset] == 0) ++offset;
+  }
+  return handed;
+}
+
+int DtExerciseConn::deliverPdu(const unsigned char* bytes, int n) {
+  // Another exercise, or a kind nobody listens to.
+  if (bytes[1] != exerciseId_) return 0;
+  bool wanted = false;
+  for (const Callback& c : callbacks_[bytes[2]]) wanted = wanted || c.active;
+  if (!wanted) return 0;
+  std::unique_ptr<DtPdu> pdu(factory_->createPdu(bytes, n));
+  if (!pdu) return 0;
+  pdu->setReceivedTime(clock()->simTime());
+  dispatch(pdu.get());
+  return 1;
 }

@@ -19,8 +19,8 @@ DtString DtVectorText(double x, double y, double z) {
 }
 
 const char* DtSimulationAddress::string() const {
-  text_ = std::to_string(site_) + ":" + std::to_string(app_);
-  return text_.c_str();
+  std::snprintf(text_, sizeof text_, "%u:%u", static_cast<unsigned>(site_), static_cast<unsigned>(app_));
+  return text_;
 }
 
 namespace {
@@ -49,6 +49,7 @@ DtEntityIdentifier::DtEntityIdentifier(const DtNetEntityIdentifier& net)
     : addr_(net.site(), net.host()), entity_(net.entity()) {}
 
 const char* DtEntityIdentifier::string() const {
-  text_ = std::to_string(site()) + ":" + std::to_string(host()) + ":" + std::to_string(entity_);
-  return text_.c_str();
+  std::snprintf(text_, sizeof text_, "%u:%u:%u", static_cast<unsigned>(site()), static_cast<unsigned>(host()),
+                static_cast<unsigned>(entity_));
+  return text_;
 }

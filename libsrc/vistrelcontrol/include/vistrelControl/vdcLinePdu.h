@@ -61,7 +61,11 @@ protected:
 
 private:
   enum Layout { Current, SegmentedV0, PlainV0 };
-  Layout layout() const;
+  Layout layout() const {
+    if (layoutKnown_ && layoutAt_ == writeCount()) return layout_;
+    return readLayout();
+  }
+  Layout readLayout() const;
   // Offset of segment i's record, or -1 when the line has no such segment.
   long record(unsigned int i) const;
   // Offset of a look field of segment i: the single field of a plain line
@@ -69,6 +73,11 @@ private:
   // has no segment i.
   long lookField(unsigned int i, long plainOffset, long inRecord) const;
   void setStyleBits(long at, unsigned char mask, unsigned int value);
+
+  // The layout, worked out again only after the bytes change.
+  mutable bool layoutKnown_ = false;
+  mutable unsigned layoutAt_ = 0;
+  mutable Layout layout_ = Current;
 };
 
 // The version-0 plain line: one look for the whole line.

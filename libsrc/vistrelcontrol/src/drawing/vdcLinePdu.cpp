@@ -44,15 +44,24 @@ DtVdcLinePdu::DtVdcLinePdu(double) {}
 
 DtVdcLinePdu::~DtVdcLinePdu() {}
 
-DtVdcLinePdu::Layout DtVdcLinePdu::layout() const {
-  if (paramVersion() == 1) return Current;
-  unsigned int t = type();
-  return (t == DtVdc2DSegmentedLine || t == DtVdc3DSegmentedLine) ? SegmentedV0 : PlainV0;
+DtVdcLinePdu::Layout DtVdcLinePdu::readLayout() const {
+  if (currentLayout()) {
+    layout_ = Current;
+  } else {
+    unsigned int t = type();
+    layout_ = (t == DtVdc2DSegmentedLine || t == DtVdc3DSegmentedLine) ? SegmentedV0 : PlainV0;
+  }
+  layoutAt_ = writeCount();
+  layoutKnown_ = true;
+  return layout_;
 }
 
 long DtVdcLinePdu::record(unsigned int i) const {
   Layout l = layout();
-  if (l == PlainV0 || i >= numSegments()) return -1;
+  if (l == PlainV0) return -1;
+  // The count as numSegments() reads it, without a virtual call per field.
+  unsigned int count = netField<DtNetU32>(l == Current ? kCountCurrent : kCountSegmentedV0) & 0xffu;
+  if (i >= count) return -1;
   return (l == Current ? kRecordsCurrent : kRecordsSegmentedV0) + kRecordSize * static_cast<long>(i);
 }
 

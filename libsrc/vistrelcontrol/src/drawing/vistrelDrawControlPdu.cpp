@@ -12,12 +12,17 @@ const unsigned long kMaxPduLength = 65535;
 DtVistrelDrawControlPdu::DtVistrelDrawControlPdu() {}
 
 DtVistrelDrawControlPdu::DtVistrelDrawControlPdu(const DtVistrelDrawControlPdu& o)
-    : DtVistrelControlPdu(o), scratchText_(o.scratchText_) {}
+    : DtVistrelControlPdu(o),
+      scratchText_(o.scratchText_),
+      versionKnown_(o.versionKnown_),
+      versionAt_(o.versionAt_),
+      version_(o.version_) {}
 
 DtVistrelDrawControlPdu& DtVistrelDrawControlPdu::operator=(const DtVistrelDrawControlPdu& o) {
   if (this != &o) {
     DtVistrelControlPdu::operator=(o);
     scratchText_ = o.scratchText_;
+    versionKnown_ = false;
   }
   return *this;
 }
@@ -36,9 +41,14 @@ void DtVistrelDrawControlPdu::setType(DtNetU32 t) {
 
 DtNetU32 DtVistrelDrawControlPdu::type() const { return netField<DtNetU32>(currentLayout() ? 44 : 36); }
 
-int DtVistrelDrawControlPdu::paramVersion() const {
-  if (static_cast<unsigned int>(netField<DtNetU32>(32)) != DtDRAW_CONTROL_VERSION_MARKER) return 0;
-  return static_cast<unsigned short>(netField<DtNetU16>(36));
+int DtVistrelDrawControlPdu::paramVersion() const { return layoutVersion(); }
+
+void DtVistrelDrawControlPdu::readLayoutVersion() const {
+  version_ = static_cast<unsigned int>(netField<DtNetU32>(32)) == DtDRAW_CONTROL_VERSION_MARKER
+                 ? static_cast<unsigned short>(netField<DtNetU16>(36))
+                 : 0;
+  versionAt_ = writeCount();
+  versionKnown_ = true;
 }
 
 void DtVistrelDrawControlPdu::setParamVersion(unsigned int version) {

@@ -29,7 +29,8 @@ public:
 
 private:
   unsigned short site_, app_;
-  mutable std::string text_;
+  // Room for "65535:65535": no heap, so copies stay cheap.
+  mutable char text_[12];
 };
 
 class DtNetEntityIdentifier;
@@ -80,7 +81,8 @@ public:
 private:
   DtSimulationAddress addr_;
   unsigned short entity_;
-  mutable std::string text_;
+  // Room for "65535:65535:65535".
+  mutable char text_[18];
 };
 
 namespace std {

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <netinet/in.h>
 #include <qvdis/exerciseConn.h>
 #include <qvdis/inetSocket.h>
@@ -20,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 #include <vistrelControl.h>
+
+#include "ratioReporter.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Received {
 // The viewer's callback: looks at a decoded field, as a viewer would.
 void onCommand(DtVistrelControlPdu* pdu, void* userData) {
   Received* r = static_cast<Received*>(userData);
-  if (const DtAbsoluteVCPdu* a = dynamic_cast<const DtAbsoluteVCPdu*>(pdu)) r->x = a->worldLocation().x();
+  if (pdu->viewerCommand() == DtViewerAbsolute) r->x = static_cast<const DtAbsoluteVCPdu*>(pdu)->worldLocation().x();
   ++r->count;
 }
 
@@ -143,50 +144,18 @@ void BM_RawUdpSameBytes(benchmark::State& state) {
 BENCHMARK(BM_ControllerCommandEndToEnd)->UseRealTime();
 BENCHMARK(BM_RawUdpSameBytes)->UseRealTime();
 
-// Shows the runs as usual and keeps each one's real time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median stands for the benchmark, else its one run.
-    const Run* pick = nullptr;
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") pick = &r;
-    if (!pick)
-      for (const Run& r : runs)
-        if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) pick = &r;
-    if (pick) nanos_[pick->run_name.function_name] = pick->GetAdjustedRealTime() * multiplier(pick->time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void printRatio() const {
-    auto library = nanos_.find("BM_ControllerCommandEndToEnd");
-    auto raw = nanos_.find("BM_RawUdpSameBytes");
-    if (library == nanos_.end() || raw == nanos_.end() || raw->second <= 0) return;
-    std::printf("one command end to end: %.0f ns; raw UDP send and receive of the same bytes: %.0f ns; "
-                "ratio %.2f\n",
-                library->second, raw->second, library->second / raw->second);
-  }
-
-private:
-  static double multiplier(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
-    }
-  }
-  std::map<std::string, double> nanos_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> args = withDefaultRepetitions(argc, argv);
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
+  reporter.printRatio("one command end to end (median)", "BM_ControllerCommandEndToEnd",
+                      "raw UDP send and receive of the same bytes (median)", "BM_RawUdpSameBytes", "<= 1.05");
   benchmark::Shutdown();
   return 0;
 }

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
-// The command line with five repetitions, reported as their aggregates,
-// unless it asks for repetitions itself: the ratios compare medians.
+// The command line with nine repetitions, run interleaved (so that a change
+// of load on the machine meets a figure and its reference alike) and
+// reported as their aggregates, unless it asks for repetitions itself: the
+// ratios compare medians.
 inline std::vector<char*> withDefaultRepetitions(int argc, char** argv) {
-  static char repetitions[] = "--benchmark_repetitions=5";
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
   static char aggregates[] = "--benchmark_report_aggregates_only=true";
   std::vector<char*> args(argv, argv + argc);
   bool given = false;
   for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
   if (!given) {
     args.push_back(repetitions);
+    args.push_back(interleave);
     args.push_back(aggregates);
   }
   args.push_back(nullptr);

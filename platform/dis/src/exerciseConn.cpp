@@ -91,9 +91,23 @@ int DtExerciseConn::sendStamped(DtPdu& pdu) {
 
 int DtExerciseConn::send(const DtPdu& pdu) {
   if (!socket_ || pdu.length() < kHeaderSize) return -1;
-  DtPdu copy(pdu);  // the caller's PDU stays as it is
-  stamp(copy);
-  return socket_->send(copy.packet(), copy.length());
+  // The caller's PDU stays as it is (other threads may send it too): the
+  // datagram is stamped in a copy of its bytes on the stack, or on the heap
+  // for a PDU too long for it.
+  const int n = pdu.length();
+  unsigned char local[2048];
+  std::unique_ptr<unsigned char[]> large;
+  unsigned char* bytes = local;
+  if (n > static_cast<int>(sizeof local)) {
+    large.reset(new unsigned char[static_cast<size_t>(n)]);
+    bytes = large.get();
+  }
+  std::memcpy(bytes, pdu.packet(), static_cast<size_t>(n));
+  bytes[0] = static_cast<unsigned char>(protocolVersion_);
+  bytes[1] = static_cast<unsigned char>(exerciseId_);
+  const DtNetU32 stamp = DtPdu::timeStampField(clock()->simTime(), DtTimeStampRelative);
+  std::memcpy(bytes + 4, &stamp, 4);
+  return socket_->send(bytes, n);
 }
 
 void DtExerciseConn::addPduCallback(int kind, DtPduCallbackFcn cb, void* usr) {

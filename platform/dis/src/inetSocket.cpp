@@ -47,14 +47,21 @@ bool setFlag(int fd, int level, int name, int value) {
 
 }  // namespace
 
+struct DtInetUdpSocket::Destination {
+  sockaddr_storage address;
+  socklen_t length;
+};
+
 DtInetUdpSocket::DtInetUdpSocket(const DtInetEndpoint& endpoint, int receivePort,
                                  const DtInetDevice* device, bool shareAddress,
                                  bool multicastLoopback)
     : endpoint_(endpoint),
+      destination_(new Destination),
       receivePort_(static_cast<unsigned short>(receivePort > 0 ? receivePort : endpoint.port())),
       recvFd_(-1),
       sendFd_(-1),
       ok_(false) {
+  destination_->length = toSockaddr(endpoint_.address(), endpoint_.port(), destination_->address);
   if (!endpoint.address().isOk() || receivePort < 0 || receivePort > 65535) return;
   open(device, shareAddress, multicastLoopback);
 }
@@ -109,18 +116,17 @@ void DtInetUdpSocket::open(const DtInetDevice* device, bool shareAddress, bool m
 }
 
 DtInetUdpSocket::~DtInetUdpSocket() {
+  delete destination_;
   if (recvFd_ >= 0) ::close(recvFd_);
   if (sendFd_ >= 0) ::close(sendFd_);
 }
 
 int DtInetUdpSocket::send(const void* bytes, int count, int flags) {
   if (!ok_ || (!bytes && count > 0) || count < 0) return -1;
-  sockaddr_storage sa;
-  socklen_t len = toSockaddr(endpoint_.address(), endpoint_.port(), sa);
   ssize_t n;
   do {
     n = ::sendto(sendFd_, bytes, static_cast<size_t>(count), flags | MSG_NOSIGNAL,
-                 reinterpret_cast<sockaddr*>(&sa), len);
+                 reinterpret_cast<const sockaddr*>(&destination_->address), destination_->length);
   } while (n < 0 && errno == EINTR);
   return n < 0 ? -1 : static_cast<int>(n);
 }

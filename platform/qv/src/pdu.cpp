@@ -161,12 +161,18 @@ DtTimeStampType DtPdu::timeStampType() const {
   return (raw & 1u) ? DtTimeStampAbsolute : DtTimeStampRelative;
 }
 
-void DtPdu::setTimeStamp(double seconds, DtTimeStampType type) {
+DtNetU32 DtPdu::timeStampField(double seconds, DtTimeStampType type) {
   double s = std::fmod(seconds, 3600.0);
   if (!(s >= 0.0)) s = s < 0.0 ? s + 3600.0 : 0.0;  // negative or NaN
   double units = std::floor(s * 2147483648.0 / 3600.0);
   unsigned int u = units >= 2147483647.0 ? 2147483647u : static_cast<unsigned int>(units);
-  setNetField<DtNetU32>(4, (u << 1) | (type == DtTimeStampAbsolute ? 1u : 0u));
+  DtNetU32 field;
+  field = (u << 1) | (type == DtTimeStampAbsolute ? 1u : 0u);
+  return field;
+}
+
+void DtPdu::setTimeStamp(double seconds, DtTimeStampType type) {
+  setNetField<DtNetU32>(4, static_cast<unsigned int>(timeStampField(seconds, type)));
 }
 
 void DtPdu::printHeaderFields() const {

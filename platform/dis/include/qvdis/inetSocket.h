@@ -85,6 +85,9 @@ private:
   void open(const DtInetDevice* device, bool shareAddress, bool multicastLoopback);
 
   DtInetEndpoint endpoint_;
+  // The destination in the system's form, made once: every send uses it.
+  struct Destination;
+  Destination* destination_;
   unsigned short receivePort_;
   int recvFd_;
   int sendFd_;

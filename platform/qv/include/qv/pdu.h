@@ -221,6 +221,8 @@ public:
   double timeStamp() const;
   DtTimeStampType timeStampType() const;
   void setTimeStamp(double seconds, DtTimeStampType type = DtTimeStampAbsolute);
+  // The time stamp field (bytes 4-7) that setTimeStamp() writes.
+  static DtNetU32 timeStampField(double seconds, DtTimeStampType type);
   unsigned int pduLength() const { return netField<DtNetU16>(8); }
   void setPduLength(unsigned v) { setNetField<DtNetU16>(8, static_cast<unsigned short>(v)); }
   int pduStatus() const { return byteAt(10); }

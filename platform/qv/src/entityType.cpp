@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <qv/entityType.h>
 
@@ -26,8 +27,8 @@ const DtEntityType& DtEntityType::nullType() {
 }
 
 const char* DtEntityType::string() const {
-  text_ = std::to_string(kind_) + ":" + std::to_string(domain_) + ":" + std::to_string(country_) + ":" +
-          std::to_string(category_) + ":" + std::to_string(subcategory_) + ":" + std::to_string(specific_) + ":" +
-          std::to_string(extra_);
-  return text_.c_str();
+  std::snprintf(text_, sizeof text_, "%u:%u:%u:%u:%u:%u:%u", static_cast<unsigned>(kind_),
+                static_cast<unsigned>(domain_), static_cast<unsigned>(country_), static_cast<unsigned>(category_),
+                static_cast<unsigned>(subcategory_), static_cast<unsigned>(specific_), static_cast<unsigned>(extra_));
+  return text_;
 }

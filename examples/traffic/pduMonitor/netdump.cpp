@@ -2,6 +2,7 @@
 // decoded into its PDU class (control PDUs of kind 202 included) or, with
 // --raw, as hexadecimal words that the replay program reads back.
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <poll.h>
 #include <qv/clock.h>
+#include <qv/dump.h>
 #include <qv/fatalError.h>
 #include <qv/keyboard.h>
 #include <qv/miniDumper.h>
@@ -26,6 +28,7 @@
 #include <qvdis/pawnixCustomPdu.h>
 #include <string>
 #include <unistd.h>
+#include <ios>
 #include <vistrelControl/vistrelControlPdu.h>
 
 namespace {
@@ -101,12 +104,31 @@ void infoWrite(const char* text, size_t length) {
   if (DtInfo.enabled()) DtInfo.stream().write(text, static_cast<std::streamsize>(length));
 }
 
+// "%s%s******** PDU #%-6d \t\t %13.3f secs ********\n%s" with the prefix,
+// the banner, the counter, the clock's seconds and the banner again, made
+// without printf: it runs for every PDU.
 void printHeaderLine() {
   char line[320];
-  int n = std::snprintf(line, sizeof line, "%s%s******** PDU #%-6d \t\t %13.3f secs ********\n%s",
-                        clearScreen.c_str(), verboseBanner.c_str(), pduCounter++, monitorClock.elapsedRealTime(),
-                        verboseBanner.c_str());
-  if (n > 0) infoWrite(line, std::min(static_cast<size_t>(n), sizeof line - 1));
+  char* p = line;
+  auto put = [&p](const char* text, size_t n) {
+    std::memcpy(p, text, n);
+    p += n;
+  };
+  put(clearScreen.data(), clearScreen.size());
+  put(verboseBanner.data(), verboseBanner.size());
+  put("******** PDU #", 14);
+  char* counter = p;
+  p = std::to_chars(p, line + sizeof line, pduCounter++).ptr;
+  while (p - counter < 6) *p++ = ' ';
+  put(" \t\t ", 4);
+  char seconds[64];
+  int n = DtFixedText(monitorClock.elapsedRealTime(), 3, seconds, sizeof seconds);
+  if (n < 0 || n >= static_cast<int>(sizeof seconds)) n = 0;
+  for (int i = n; i < 13; ++i) *p++ = ' ';
+  put(seconds, static_cast<size_t>(n));
+  put(" secs ********\n", 15);
+  put(verboseBanner.data(), verboseBanner.size());
+  infoWrite(line, static_cast<size_t>(p - line));
 }
 
 // The sender's address line; the text is made again only when the sender
@@ -284,6 +306,9 @@ int readAndProcess(DtInetUdpSocket* socket) {
 }
 
 int main(int argc, char** argv) {
+  // The C++ streams keep their own buffer (8192 bytes, as standard output's
+  // below): every dump line is a copy into it rather than a call into stdio.
+  std::ios::sync_with_stdio(false);
   DtMiniDumper::myApplicationName = "DIS-Netdump";
   struct sigaction action;
   std::memset(&action, 0, sizeof action);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <qv/dump.h>
@@ -186,21 +188,52 @@ void DtApplyVariableParameters(const DtBaseMsg& msg, long offset, int count, DtA
 }
 
 void DtDumpVariableParameters(const std::vector<DtVariableParameter>& records) {
+  // Made without printf: a monitor prints these for every Entity State.
   char label[32];
-  char text[160];
+  char text[192];
   for (size_t i = 0; i < records.size(); ++i) {
     const DtVariableParameter& r = records[i];
-    std::snprintf(label, sizeof label, "Var Param %zu", i + 1);
+    char* l = label;
+    std::memcpy(l, "Var Param ", 10);
+    l = std::to_chars(l + 10, label + sizeof label - 1, i + 1).ptr;
+    *l = '\0';
+    char* p = text;
+    char* const end = text + sizeof text - 1;
+    auto put = [&p, end](const char* s) {
+      size_t n = std::min(std::strlen(s), static_cast<size_t>(end - p));
+      std::memcpy(p, s, n);
+      p += n;
+    };
+    auto number = [&p, end](long long v) { p = std::to_chars(p, end, v).ptr; };
     if (r.recordType == DtVpArticulatedPart) {
-      std::snprintf(text, sizeof text, "articulated part %u metric %u value %f change %d attached to %d",
-                    r.parameterType & ~31u, r.parameterType & 31u, static_cast<double>(r.value), r.changeIndicator,
-                    r.attachedTo);
+      char value[64];
+      DtFixedText(static_cast<double>(r.value), value, sizeof value);
+      put("articulated part ");
+      number(r.parameterType & ~31u);
+      put(" metric ");
+      number(r.parameterType & 31u);
+      put(" value ");
+      put(value);
+      put(" change ");
+      number(r.changeIndicator);
+      put(" attached to ");
+      number(r.attachedTo);
     } else if (r.recordType == DtVpAttachedPart) {
-      std::snprintf(text, sizeof text, "attached part station %u type %s detached %d attached to %d",
-                    r.parameterType, r.storeType.string(), r.changeIndicator, r.attachedTo);
+      put("attached part station ");
+      number(r.parameterType);
+      put(" type ");
+      put(r.storeType.string());
+      put(" detached ");
+      number(r.changeIndicator);
+      put(" attached to ");
+      number(r.attachedTo);
     } else {
-      std::snprintf(text, sizeof text, "record type %d parameter type %u", r.recordType, r.parameterType);
+      put("record type ");
+      number(r.recordType);
+      put(" parameter type ");
+      number(r.parameterType);
     }
+    *p = '\0';
     DtDumpString(label, text);
   }
 }

@@ -1,4 +1,7 @@
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -36,7 +39,9 @@ void writeLine(const char* label, const char* value, size_t valueLength) {
     std::memcpy(p, value, valueLength);
     p += valueLength;
     *p = '\n';
-    dumpOut->write(line, static_cast<std::streamsize>(total));
+    // Straight into the stream's buffer: one copy, no per-call checks.
+    if (std::streambuf* buffer = dumpOut->rdbuf())
+      buffer->sputn(line, static_cast<std::streamsize>(total));
     return;
   }
   dumpOut->write("    ", 4);
@@ -47,6 +52,60 @@ void writeLine(const char* label, const char* value, size_t valueLength) {
   dumpOut->put('\n');
 }
 }  // namespace
+
+int DtFixedText(double value, char* out, int size) { return DtFixedText(value, 6, out, size); }
+
+int DtFixedText(double value, int decimals, char* out, int size) {
+  static const std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (decimals < 0 || decimals > 9) return std::snprintf(out, static_cast<size_t>(size), "%f", value);
+  const std::uint64_t scale = powers[decimals];
+  // Beyond 2^63 units of the last decimal, and for infinities and NaN,
+  // printf itself.
+  if (!std::isfinite(value) || std::fabs(value) * static_cast<double>(scale) >= 9.0e18 || size < 48)
+    return std::snprintf(out, static_cast<size_t>(size), "%.*f", decimals, value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+  if (exponent == 0)
+    exponent = 1;  // subnormal
+  else
+    mantissa |= std::uint64_t(1) << 52;
+  // |value| = mantissa * 2^shift exactly; the units of the last decimal,
+  // rounded to nearest with ties to even as the C library rounds the exact
+  // binary value.
+  const int shift = exponent - 1075;
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * scale;
+  std::uint64_t units;
+  if (shift >= 0) {
+    units = static_cast<std::uint64_t>(scaled << shift);
+  } else if (-shift >= 127) {
+    units = 0;  // less than half a unit (scaled < 2^83)
+  } else {
+    const int k = -shift;
+    unsigned __int128 q = scaled >> k;
+    const unsigned __int128 rest = scaled - (q << k);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    units = static_cast<std::uint64_t>(q);
+  }
+  char* p = out;
+  if (negative) *p++ = '-';
+  std::to_chars_result r = std::to_chars(p, out + size, units / scale);
+  p = r.ptr;
+  if (decimals > 0) {
+    *p++ = '.';
+    std::uint64_t fraction = units % scale;
+    for (int i = decimals - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    p += decimals;
+  }
+  *p = '\0';
+  return static_cast<int>(p - out);
+}
 
 std::ostream& DtDumpOut() { return *dumpOut; }
 void DtSetDumpStream(std::ostream* out) { dumpOut = out ? out : &std::cout; }
@@ -59,23 +118,30 @@ void DtDumpString(const char* label, const char* value) { DtDumpLine(label, valu
 
 void DtDumpFloat(const char* label, double value) {
   char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%f", value);
+  int n = DtFixedText(value, buf, sizeof buf);
   if (n >= static_cast<int>(sizeof buf)) n = std::snprintf(buf, sizeof buf, "%g", value);
   writeLine(label, buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 void DtDumpInteger(const char* label, long long value) {
   char buf[32];
-  int n = std::snprintf(buf, sizeof buf, "%lld", value);
-  writeLine(label, buf, n > 0 ? static_cast<size_t>(n) : 0);
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  writeLine(label, buf, static_cast<size_t>(r.ptr - buf));
 }
 
 void DtDumpEnum(const char* label, const char* name, long long value) {
+  // "name (value)"
   if (!name) name = "";
+  const size_t n = std::strlen(name);
   char buf[160];
-  int n = std::snprintf(buf, sizeof buf, "%s (%lld)", name, value);
-  if (n >= 0 && static_cast<size_t>(n) < sizeof buf) {
-    writeLine(label, buf, static_cast<size_t>(n));
+  if (n + 32 <= sizeof buf) {
+    std::memcpy(buf, name, n);
+    char* p = buf + n;
+    *p++ = ' ';
+    *p++ = '(';
+    p = std::to_chars(p, buf + sizeof buf, value).ptr;
+    *p++ = ')';
+    writeLine(label, buf, static_cast<size_t>(p - buf));
     return;
   }
   std::string s = name;
@@ -106,7 +172,8 @@ void DtDumpHexBytes(const char* label, const unsigned char* bytes, int count) {
 }
 
 void DtDumpHexWord(const char* label, unsigned int value) {
-  char buf[16];
-  int n = std::snprintf(buf, sizeof buf, "0x%08x", value);
-  writeLine(label, buf, n > 0 ? static_cast<size_t>(n) : 0);
+  static const char digits[] = "0123456789abcdef";
+  char buf[10] = {'0', 'x'};
+  for (int i = 0; i < 8; ++i) buf[2 + i] = digits[(value >> (28 - 4 * i)) & 0xf];
+  writeLine(label, buf, sizeof buf);
 }

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <qv/entityType.h>
@@ -27,8 +28,12 @@ const DtEntityType& DtEntityType::nullType() {
 }
 
 const char* DtEntityType::string() const {
-  std::snprintf(text_, sizeof text_, "%u:%u:%u:%u:%u:%u:%u", static_cast<unsigned>(kind_),
-                static_cast<unsigned>(domain_), static_cast<unsigned>(country_), static_cast<unsigned>(category_),
-                static_cast<unsigned>(subcategory_), static_cast<unsigned>(specific_), static_cast<unsigned>(extra_));
+  const unsigned fields[] = {kind_, domain_, country_, category_, subcategory_, specific_, extra_};
+  char* p = text_;
+  for (int i = 0; i < 7; ++i) {
+    if (i) *p++ = ':';
+    p = std::to_chars(p, text_ + sizeof text_, fields[i]).ptr;
+  }
+  *p = '\0';
   return text_;
 }

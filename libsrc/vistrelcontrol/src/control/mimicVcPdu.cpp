@@ -1,15 +1,12 @@
-#include <qv/dump.h>
 #include <vistrelControl/mimicVcPdu.h>
 
-#include "vcFields.h"
+#include "vcSharedForms.h"
 
-namespace {
-const int kLength = 130;
-const long kMarkingAt = 66;
-}  // namespace
+// The layout, dump and text form are the ones this PDU shares (vcSharedForms).
+namespace form = vcForms::attached;
 
 DtMimicVCPdu::DtMimicVCPdu(DtBufferPlaceHolder* holder) {
-  initPdu(kLength, holder);
+  initPdu(form::length, holder);
   setViewerCommand(DtViewerMimic);
 }
 
@@ -20,60 +17,41 @@ DtMimicVCPdu::DtMimicVCPdu(const DtNetViewControlPdu* pdu, DtBufferPlaceHolder* 
 DtMimicVCPdu::~DtMimicVCPdu() {}
 
 const DtVector64& DtMimicVCPdu::offset() const {
-  offset_ = vcFields::floatVector(*this, 36);
+  offset_ = form::offset(*this);
   return offset_;
 }
 
-void DtMimicVCPdu::setOffset(const DtVector64& offset) { vcFields::setFloatVector(*this, 36, offset); }
+void DtMimicVCPdu::setOffset(const DtVector64& offset) { form::setOffset(*this, offset); }
 
 const DtTaitBryan& DtMimicVCPdu::bodyOrientation() const {
-  bodyOrientation_ = netField<DtNetEulerAngles>(48);
+  bodyOrientation_ = form::orientation(*this);
   return bodyOrientation_;
 }
 
-void DtMimicVCPdu::setBodyOrientation(const DtTaitBryan& orientation) {
-  setNetField<DtNetEulerAngles>(48, orientation);
-}
+void DtMimicVCPdu::setBodyOrientation(const DtTaitBryan& orientation) { form::setOrientation(*this, orientation); }
 
 const DtEntityIdentifier& DtMimicVCPdu::attachId() const {
-  attachId_ = vcFields::entity(*this, 60);
+  attachId_ = form::attachId(*this);
   return attachId_;
 }
 
-void DtMimicVCPdu::setAttachId(const DtEntityIdentifier& id) { vcFields::setEntity(*this, 60, id); }
+void DtMimicVCPdu::setAttachId(const DtEntityIdentifier& id) { form::setAttachId(*this, id); }
 
 const DtString& DtMimicVCPdu::markingText() const {
-  marking_ = vcFields::marking(*this, kMarkingAt, kLength);
+  marking_ = form::marking(*this);
   return marking_;
 }
 
-void DtMimicVCPdu::setMarkingText(const DtString& text) { vcFields::setMarking(*this, kMarkingAt, text); }
+void DtMimicVCPdu::setMarkingText(const DtString& text) { form::setMarking(*this, text); }
 
 void DtMimicVCPdu::printData() const {
   DtVistrelControlPdu::printData();
-  DtDumpString("AttachTo:", attachId().string());
-  DtDumpString("AttachTo (MarkingText):", markingText());
-  DtDumpString("Offset:", offset().string());
-  DtDumpString("Orientation:", bodyOrientation().string());
+  form::print(*this, "Offset:", "Orientation:");
 }
 
 const char* DtMimicVCPdu::string() const {
-  std::string id = attachId().string();
-  DtVector64 v = offset();
-  DtTaitBryan o = bodyOrientation();
-  DtString m = markingText();
-  textBuffer().clear();
-  if (vcFields::hasBlank(m))
-    appendText("%s,%lf,%lf,%lf,%f,%f,%f,%s", id.c_str(), v.x(), v.y(), v.z(), o.psi(), o.theta(), o.phi(), m.c_str());
-  else
-    appendText("%s %lf %lf %lf %f %f %f %s", id.c_str(), v.x(), v.y(), v.z(), o.psi(), o.theta(), o.phi(), m.c_str());
+  textBuffer() = form::text(*this);
   return textBuffer().c_str();
 }
 
-void DtMimicVCPdu::setFromString(const char* text) {
-  vcFields::MarkedText t = vcFields::readMarkedText(*this, text, 1, "dddfff", 1);
-  setMarkingText(t.markings[0].c_str());
-  setAttachId(DtEntityIdentifier(t.ids[0].c_str()));
-  setOffset(DtVector64(t.numbers[0], t.numbers[1], t.numbers[2]));
-  setBodyOrientation(DtTaitBryan(t.numbers[3], t.numbers[4], t.numbers[5]));
-}
+void DtMimicVCPdu::setFromString(const char* text) { form::setFromText(*this, text); }

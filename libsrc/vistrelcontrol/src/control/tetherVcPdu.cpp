@@ -1,15 +1,12 @@
-#include <qv/dump.h>
 #include <vistrelControl/tetherVcPdu.h>
 
-#include "vcFields.h"
+#include "vcSharedForms.h"
 
-namespace {
-const int kLength = 130;
-const long kMarkingAt = 66;
-}  // namespace
+// The layout, dump and text form are the ones this PDU shares (vcSharedForms).
+namespace form = vcForms::attached;
 
 DtTetherVCPdu::DtTetherVCPdu(DtBufferPlaceHolder* holder) {
-  initPdu(kLength, holder);
+  initPdu(form::length, holder);
   setViewerCommand(DtViewerTether);
 }
 
@@ -20,60 +17,41 @@ DtTetherVCPdu::DtTetherVCPdu(const DtNetViewControlPdu* pdu, DtBufferPlaceHolder
 DtTetherVCPdu::~DtTetherVCPdu() {}
 
 const DtVector64& DtTetherVCPdu::topoUpOffset() const {
-  topoUpOffset_ = vcFields::floatVector(*this, 36);
+  topoUpOffset_ = form::offset(*this);
   return topoUpOffset_;
 }
 
-void DtTetherVCPdu::setTopoUpOffset(const DtVector64& offset) { vcFields::setFloatVector(*this, 36, offset); }
+void DtTetherVCPdu::setTopoUpOffset(const DtVector64& offset) { form::setOffset(*this, offset); }
 
 const DtTaitBryan& DtTetherVCPdu::orientation() const {
-  orientation_ = netField<DtNetEulerAngles>(48);
+  orientation_ = form::orientation(*this);
   return orientation_;
 }
 
-void DtTetherVCPdu::setOrientation(const DtTaitBryan& orientation) {
-  setNetField<DtNetEulerAngles>(48, orientation);
-}
+void DtTetherVCPdu::setOrientation(const DtTaitBryan& orientation) { form::setOrientation(*this, orientation); }
 
 const DtEntityIdentifier& DtTetherVCPdu::attachId() const {
-  attachId_ = vcFields::entity(*this, 60);
+  attachId_ = form::attachId(*this);
   return attachId_;
 }
 
-void DtTetherVCPdu::setAttachId(const DtEntityIdentifier& id) { vcFields::setEntity(*this, 60, id); }
+void DtTetherVCPdu::setAttachId(const DtEntityIdentifier& id) { form::setAttachId(*this, id); }
 
 const DtString& DtTetherVCPdu::markingText() const {
-  marking_ = vcFields::marking(*this, kMarkingAt, kLength);
+  marking_ = form::marking(*this);
   return marking_;
 }
 
-void DtTetherVCPdu::setMarkingText(const DtString& text) { vcFields::setMarking(*this, kMarkingAt, text); }
+void DtTetherVCPdu::setMarkingText(const DtString& text) { form::setMarking(*this, text); }
 
 void DtTetherVCPdu::printData() const {
   DtVistrelControlPdu::printData();
-  DtDumpString("AttachTo:", attachId().string());
-  DtDumpString("AttachTo (MarkingText):", markingText());
-  DtDumpString("TopoUpOffset:", topoUpOffset().string());
-  DtDumpString("Orientation:", orientation().string());
+  form::print(*this, "TopoUpOffset:", "Orientation:");
 }
 
 const char* DtTetherVCPdu::string() const {
-  std::string id = attachId().string();
-  DtVector64 v = topoUpOffset();
-  DtTaitBryan o = orientation();
-  DtString m = markingText();
-  textBuffer().clear();
-  if (vcFields::hasBlank(m))
-    appendText("%s,%lf,%lf,%lf,%f,%f,%f,%s", id.c_str(), v.x(), v.y(), v.z(), o.psi(), o.theta(), o.phi(), m.c_str());
-  else
-    appendText("%s %lf %lf %lf %f %f %f %s", id.c_str(), v.x(), v.y(), v.z(), o.psi(), o.theta(), o.phi(), m.c_str());
+  textBuffer() = form::text(*this);
   return textBuffer().c_str();
 }
 
-void DtTetherVCPdu::setFromString(const char* text) {
-  vcFields::MarkedText t = vcFields::readMarkedText(*this, text, 1, "dddfff", 1);
-  setMarkingText(t.markings[0].c_str());
-  setAttachId(DtEntityIdentifier(t.ids[0].c_str()));
-  setTopoUpOffset(DtVector64(t.numbers[0], t.numbers[1], t.numbers[2]));
-  setOrientation(DtTaitBryan(t.numbers[3], t.numbers[4], t.numbers[5]));
-}
+void DtTetherVCPdu::setFromString(const char* text) { form::setFromText(*this, text); }

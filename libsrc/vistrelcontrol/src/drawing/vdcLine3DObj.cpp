@@ -49,68 +49,7 @@ DtVector64 DtVdcLine3DObject::enuOffset() const { return enuOffset_; }
 DtVector64& DtVdcLine3DObject::enuOffset() { return enuOffset_; }
 void DtVdcLine3DObject::setEnuOffset(const DtVector64& offset) { enuOffset_ = offset; }
 
-int DtVdcLine3DObject::numSegments() const { return static_cast<int>(segments_.size()); }
-void DtVdcLine3DObject::setNumSegments(int n) { DtVdcResizeSegments(segments_, n); }
-
-DtVdcColor DtVdcLine3DObject::color(int i) const {
-  const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i);
-  return s ? s->color() : DtVdcColor();
-}
-
-DtVdcColor& DtVdcLine3DObject::color(int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) return s->color();
-  scratchColor_ = DtVdcColor();
-  return scratchColor_;
-}
-
-void DtVdcLine3DObject::setColor(const DtVdcColor& color, int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) s->setColor(color);
-}
-
-DtVdcLineSegment::DtVdcSegmentStyle DtVdcLine3DObject::lineStyle(int i) const {
-  const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i);
-  return s ? s->style() : DtVdcLineSegment::DtVdcStraight;
-}
-
-void DtVdcLine3DObject::setLineStyle(DtVdcLineSegment::DtVdcSegmentStyle style, int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) s->setStyle(style);
-}
-
-DtVdcLineSegment::DtVdcSegmentArrowStyle DtVdcLine3DObject::arrowStyle(int i) const {
-  const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i);
-  return s ? s->arrowStyle() : DtVdcLineSegment::DtVdcNoArrow;
-}
-
-void DtVdcLine3DObject::setArrowStyle(DtVdcLineSegment::DtVdcSegmentArrowStyle style, int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) s->setArrowStyle(style);
-}
-
-unsigned DtVdcLine3DObject::pattern(int i) const {
-  const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i);
-  return s ? s->pattern() : 0u;
-}
-
-void DtVdcLine3DObject::setPattern(unsigned pattern, int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) s->setPattern(pattern);
-}
-
-unsigned DtVdcLine3DObject::thickness(int i) const {
-  const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i);
-  return s ? s->thickness() : 0u;
-}
-
-void DtVdcLine3DObject::setThickness(unsigned thickness, int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) s->setThickness(thickness);
-}
-
-double DtVdcLine3DObject::percentage(int i) const {
-  const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i);
-  return s ? s->percentage() : 0.0;
-}
-
-void DtVdcLine3DObject::setPercentage(double percentage, int i) {
-  if (DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) s->setPercentage(percentage);
-}
+DT_VDC_SEGMENTED_LINE_MEMBERS(DtVdcLine3DObject)
 
 bool DtVdcLine3DObject::flashing() const { return flashing_; }
 void DtVdcLine3DObject::setFlashing(bool on) { flashing_ = on; }
@@ -124,28 +63,3 @@ void DtVdcLine3DObject::setPduOffset() { pdu_.setOffset(enuOffset_); }
 void DtVdcLine3DObject::setPduFlashing() { pdu_.setFlashing(flashing_); }
 void DtVdcLine3DObject::setPduCheckLos() { pdu_.setCheckLos(checkLos_); }
 void DtVdcLine3DObject::setPduProjected() { pdu_.setProjected(projected_); }
-void DtVdcLine3DObject::setPduNumSegments() { DtVdcSetPduNumSegments(pdu_, segments_.size()); }
-
-void DtVdcLine3DObject::setPduColor(int i) {
-  if (const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) DtVdcSetPduSegmentColor(pdu_, unsigned(i), *s);
-}
-
-void DtVdcLine3DObject::setPduLineStyle(int i) {
-  if (const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) DtVdcSetPduSegmentLineStyle(pdu_, unsigned(i), *s);
-}
-
-void DtVdcLine3DObject::setPduArrowStyle(int i) {
-  if (const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) DtVdcSetPduSegmentArrowStyle(pdu_, unsigned(i), *s);
-}
-
-void DtVdcLine3DObject::setPduPattern(int i) {
-  if (const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) DtVdcSetPduSegmentPattern(pdu_, unsigned(i), *s);
-}
-
-void DtVdcLine3DObject::setPduThickness(int i) {
-  if (const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) DtVdcSetPduSegmentThickness(pdu_, unsigned(i), *s);
-}
-
-void DtVdcLine3DObject::setPduPercentage(int i) {
-  if (const DtVdcLineSegment* s = DtVdcSegmentAt(segments_, i)) DtVdcSetPduSegmentPercentage(pdu_, unsigned(i), *s);
-}

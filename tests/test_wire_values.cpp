@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <qv/entityIdentifier.h>
 #include <vector>
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", 0, 0, 0}, ParseCase{nullptr, 0, 0, 0}, ParseCase{"1 : 2 : 3", 1, 0, 2},
                       ParseCase{"65537:2:3", 1, 2, 3}, ParseCase{"-1:2:3", 65535, 2, 3},
                       ParseCase{"010:1:70000", 8, 1, 70000 & 0xffff}, ParseCase{"a:b:c", 0, 0, 0},
-                      ParseCase{"7", 7, 0, 0}));
+                      ParseCase{"7", 7, 0, 0}),
+                         [](const ::testing::TestParamInfo<ParseCase>& i) { return readableTestName(i.index, i.param.text ? i.param.text : "null"); });
 
 TEST(EntityIdentifier, TextFormAndItsStorage) {
   DtEntityIdentifier big(65535, 65535, 65535);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <map>
 #include <poll.h>
 #include <string>
@@ -211,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"other exception", {"--disPort", "24604"}, "other", 0,
                  "Caught Unknown Exception in. int main(int, char**)[startupProbe.cpp:#]\n", ""},
         ExitCase{"crash", {"--disPort", "24605"}, "segv", 128 + SIGSEGV, "",
-                 "\nStartupProbe: caught signal 11; call stack:\n*"}));
+                 "\nStartupProbe: caught signal 11; call stack:\n*"}),
+                         [](const ::testing::TestParamInfo<ExitCase>& i) { return readableTestName(i.index, i.param.label); });
 
 const char* kConfig =
     "<?xml version=\"1.0\"?>\n"

@@ -2,5 +2,5 @@
 # lists over loopback (ports 23500-23599), and the Wireshark check.
 vistrel_test(test_dis_math test_dis_math.cpp LIBS qv)
 vistrel_test(test_dis_pdus test_dis_pdus.cpp LIBS qvDIS)
-vistrel_test(test_dis_objects test_dis_objects.cpp LIBS qvDIS)
+vistrel_test(test_dis_objects test_dis_objects.cpp LIBS qvDIS THREADS)
 vistrel_test(test_dis_pcap test_dis_pcap.cpp LIBS qvDIS)

@@ -59,6 +59,11 @@ private:
   void readLayoutVersion() const;
 
   mutable DtString scratchText_;
+  // The last text read, and where and when from.
+  mutable bool textKnown_ = false;
+  mutable unsigned textAt_ = 0;
+  mutable int textLength_ = 0;
+  mutable unsigned long textPosition_ = 0;
   mutable bool versionKnown_ = false;
   mutable unsigned versionAt_ = 0;
   mutable int version_ = 0;

@@ -16,12 +16,13 @@ DtVistrelDrawControlPdu::DtVistrelDrawControlPdu(const DtVistrelDrawControlPdu& 
       scratchText_(o.scratchText_),
       versionKnown_(o.versionKnown_),
       versionAt_(o.versionAt_),
-      version_(o.version_) {}
+      version_(o.version_) {}  // the text cache stays empty: a copy reads its text again
 
 DtVistrelDrawControlPdu& DtVistrelDrawControlPdu::operator=(const DtVistrelDrawControlPdu& o) {
   if (this != &o) {
     DtVistrelControlPdu::operator=(o);
     scratchText_ = o.scratchText_;
+    textKnown_ = false;
     versionKnown_ = false;
   }
   return *this;
@@ -69,6 +70,8 @@ int DtVistrelDrawControlPdu::setInternalText(DtString text, unsigned long positi
 
 DtString DtVistrelDrawControlPdu::internalText(int length, unsigned long position) const {
   if (length <= 0 || position > kMaxPduLength) return DtString();
+  // Read again only when the bytes, or what is asked for, changed.
+  if (textKnown_ && textAt_ == writeCount() && textLength_ == length && textPosition_ == position) return scratchText_;
   // A length field of received bytes may claim more than arrived.
   int n = std::min(length, bytesFrom(static_cast<long>(position)));
   std::string s(static_cast<size_t>(n), '\0');
@@ -76,6 +79,10 @@ DtString DtVistrelDrawControlPdu::internalText(int length, unsigned long positio
   // As a C text it ends at its first NUL.
   s.resize(std::strlen(s.c_str()));
   scratchText_ = DtString(std::move(s));
+  textKnown_ = true;
+  textAt_ = writeCount();
+  textLength_ = length;
+  textPosition_ = position;
   return scratchText_;
 }
 

@@ -2,6 +2,7 @@
 // and their values, dirty tracking and the update PDUs.
 #include <functional>
 #include <gtest/gtest.h>
+#include <signature.h>
 #include <testNames.h>
 #include <memory>
 #include <qv/exception.h>
@@ -296,7 +297,7 @@ TEST_P(AttributeGroupFailure, ThrowsAndLeavesTheGroupAsItWas) {
     ADD_FAILURE() << "no exception";
   } catch (const DtException& e) {
     EXPECT_EQ(e.text(), "DtException: Invalid attribute ID");
-    EXPECT_EQ(e.function(), c.function);
+    EXPECT_EQ(signatureKey(e.function().str()), signatureKey(c.function));
     EXPECT_EQ(e.file(), "vdcAttGroup.cpp");
     EXPECT_EQ(e.line(), c.line);
   }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <signature.h>
 #include <limits>
 #include <qv/exception.h>
 #include <sstream>
@@ -228,10 +229,10 @@ TEST(VdcColor, BadIndexThrows) {
       EXPECT_EQ(e.text(), "DtException: Invalid index (should be 0..3)");
       EXPECT_EQ(e.file(), "vdcColor.cpp");
       if (c.constForm) {
-        EXPECT_EQ(e.function(), "const unsigned int& DtVdcColor::operator[](int) const");
+        EXPECT_EQ(signatureKey(e.function().str()), signatureKey("const unsigned int& DtVdcColor::operator[](int) const"));
         EXPECT_EQ(e.line(), 93);
       } else {
-        EXPECT_EQ(e.function(), "unsigned int& DtVdcColor::operator[](int)");
+        EXPECT_EQ(signatureKey(e.function().str()), signatureKey("unsigned int& DtVdcColor::operator[](int)"));
         EXPECT_EQ(e.line(), 115);
       }
     }

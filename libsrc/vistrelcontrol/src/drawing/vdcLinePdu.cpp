@@ -44,25 +44,30 @@ DtVdcLinePdu::DtVdcLinePdu(double) {}
 
 DtVdcLinePdu::~DtVdcLinePdu() {}
 
-DtVdcLinePdu::Layout DtVdcLinePdu::readLayout() const {
+void DtVdcLinePdu::readLayout() const {
   if (currentLayout()) {
     layout_ = Current;
   } else {
     unsigned int t = type();
     layout_ = (t == DtVdc2DSegmentedLine || t == DtVdc3DSegmentedLine) ? SegmentedV0 : PlainV0;
   }
+  // The count as numSegments() reads it.
+  switch (layout_) {
+    case Current:
+      records_ = kRecordsCurrent;
+      segments_ = netField<DtNetU32>(kCountCurrent) & 0xffu;
+      break;
+    case SegmentedV0:
+      records_ = kRecordsSegmentedV0;
+      segments_ = netField<DtNetU32>(kCountSegmentedV0) & 0xffu;
+      break;
+    case PlainV0:
+      records_ = 0;
+      segments_ = 0;
+      break;
+  }
   layoutAt_ = writeCount();
   layoutKnown_ = true;
-  return layout_;
-}
-
-long DtVdcLinePdu::record(unsigned int i) const {
-  Layout l = layout();
-  if (l == PlainV0) return -1;
-  // The count as numSegments() reads it, without a virtual call per field.
-  unsigned int count = netField<DtNetU32>(l == Current ? kCountCurrent : kCountSegmentedV0) & 0xffu;
-  if (i >= count) return -1;
-  return (l == Current ? kRecordsCurrent : kRecordsSegmentedV0) + kRecordSize * static_cast<long>(i);
 }
 
 long DtVdcLinePdu::lookField(unsigned int i, long plainOffset, long inRecord) const {

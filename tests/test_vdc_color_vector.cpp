@@ -200,7 +200,8 @@ TEST(VdcColor, CopyKeepsAllSevenFields) {
   DtVdcColor b(a);
   DtVdcColor c;
   c = a;
-  c = c;
+  const DtVdcColor& itself = c;
+  c = itself;  // assignment to itself
   for (const DtVdcColor* x : {&b, &c}) {
     EXPECT_EQ(x->red(), 200u);
     EXPECT_EQ(x->hue(), a.hue());
@@ -262,7 +263,8 @@ TEST(VdcVector2D, ConstantsAndAccess) {
 
   DtVdcVector2D w;
   w = v;
-  w = w;
+  const DtVdcVector2D& itself = w;
+  w = itself;  // assignment to itself
   EXPECT_TRUE(w.approxEq(v, 0.0));
 }
 

@@ -35,8 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
 
-const double kTimeout = 20.0;
-
 // One run of the monitor; ended by its pid if it is still running at the end.
 class Monitor : public ChildProcess {
 public:

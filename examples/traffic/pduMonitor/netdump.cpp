@@ -65,7 +65,6 @@ DtSimpleKeyboard input;
 
 const int kBufferSize = 15000;
 const unsigned char kCoupledExtension = 0x08;
-const int kHeaderSize = static_cast<int>(sizeof(DtNetPduHeader));
 char stdoutBuffer[8192];
 
 // Datagrams are taken from the socket in batches, one system call for up to

@@ -197,8 +197,13 @@ void DtExerciseConn::runDrainCallbacks() {
 int DtExerciseConn::drain(double maxTime, double blockTime, int maxPdus) {
   if (!socket_ || !socket_->isOk()) return 0;
   typedef std::chrono::steady_clock Steady;
-  const Steady::time_point start = Steady::now();
-  auto elapsed = [&start]() { return std::chrono::duration<double>(Steady::now() - start).count(); };
+  // The clock is read only when a time limit applies: a plain drain costs no
+  // clock reading.
+  const bool timed = maxTime >= 0.0 || blockTime > 0.0;
+  const Steady::time_point start = timed ? Steady::now() : Steady::time_point();
+  auto elapsed = [&start, timed]() {
+    return timed ? std::chrono::duration<double>(Steady::now() - start).count() : 0.0;
+  };
   int handed = 0;
   int taken = 0;
   int empty = 0;

@@ -162,7 +162,8 @@ DtTimeStampType DtPdu::timeStampType() const {
 }
 
 DtNetU32 DtPdu::timeStampField(double seconds, DtTimeStampType type) {
-  double s = std::fmod(seconds, 3600.0);
+  // Most stamps already lie within the hour: no division for them.
+  double s = (seconds >= 0.0 && seconds < 3600.0) ? seconds : std::fmod(seconds, 3600.0);
   if (!(s >= 0.0)) s = s < 0.0 ? s + 3600.0 : 0.0;  // negative or NaN
   double units = std::floor(s * 2147483648.0 / 3600.0);
   unsigned int u = units >= 2147483647.0 ? 2147483647u : static_cast<unsigned int>(units);

@@ -1,9 +1,12 @@
-// Entity State PDU with two articulated parts: encoding from a repository
-// and decoding received bytes back into one (ns per PDU).
+// Entity State PDU with two articulated parts (176 bytes): encoding from a
+// repository and decoding received bytes back into one (ns per PDU, medians
+// of interleaved repetitions; goal 100 ns or less each).
 #include <benchmark/benchmark.h>
 #include <qvdis/disPduFactory.h>
 #include <qvdis/entityStatePdu.h>
 #include <vector>
+
+#include "ratioReporter.h"
 
 namespace {
 DtEntityStateRepository twoPartEntity() {
@@ -51,4 +54,16 @@ void BM_EntityStateDecode(benchmark::State& state) {
 BENCHMARK(BM_EntityStateDecode);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> args = withDefaultRepetitions(argc, argv);
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* name : {"BM_EntityStateEncode", "BM_EntityStateDecode"})
+    if (reporter.nanos(name) > 0) std::printf("%s: %.1f ns per PDU (goal: <= 100 ns)\n", name, reporter.nanos(name));
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,6 +11,7 @@ if(TARGET qvRtiExec AND TARGET qvRtiAdmin)
       RTI_FOM_DIR="${CMAKE_CURRENT_SOURCE_DIR}/rti/facadeFoms"
       RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
     add_dependencies(${name} qvRtiExec qvRtiAdmin)
+    vistrel_threaded_test(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
   endfunction()
 

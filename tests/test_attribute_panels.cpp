@@ -2,6 +2,8 @@
 // and their values, dirty tracking and the update PDUs.
 #include <functional>
 #include <gtest/gtest.h>
+#include <signature.h>
+#include <testNames.h>
 #include <memory>
 #include <qv/exception.h>
 #include <string>
@@ -67,7 +69,8 @@ TEST_P(AttributeTemplateType, WritesItsDrawTypeNameAndIds) {
 // A type outside 0..4 keeps the draw type a new attribute PDU has.
 INSTANTIATE_TEST_SUITE_P(Table, AttributeTemplateType,
                          testing::Values(TypeCase{0, 2573}, TypeCase{1, 2574}, TypeCase{2, 2575}, TypeCase{3, 2576},
-                                         TypeCase{4, 2577}, TypeCase{7, 0}, TypeCase{-1, 0}));
+                                         TypeCase{4, 2577}, TypeCase{7, 0}, TypeCase{-1, 0}),
+                         [](const ::testing::TestParamInfo<TypeCase>& i) { return readableTestName(i.index, "type " + std::to_string(i.param.type)); });
 
 TEST(AttributeGroupTemplate, MadeAttributeTemplatesBelongToIt) {
   std::unique_ptr<DtVdcAttributeGroupTemplateObject> t = statusTemplate();
@@ -294,7 +297,7 @@ TEST_P(AttributeGroupFailure, ThrowsAndLeavesTheGroupAsItWas) {
     ADD_FAILURE() << "no exception";
   } catch (const DtException& e) {
     EXPECT_EQ(e.text(), "DtException: Invalid attribute ID");
-    EXPECT_EQ(e.function(), c.function);
+    EXPECT_EQ(signatureKey(e.function().str()), signatureKey(c.function));
     EXPECT_EQ(e.file(), "vdcAttGroup.cpp");
     EXPECT_EQ(e.line(), c.line);
   }

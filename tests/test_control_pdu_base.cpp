@@ -1,5 +1,6 @@
 #include <capture.h>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <memory>
 #include <vistrelControl.h>
 
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StatusForm,
                                            StatusCase{502, false, 2, false}, StatusCase{2, false, 2, false},
                                            StatusCase{499, true, 999, false}, StatusCase{600, true, 600, true},
                                            StatusCase{601, true, 601, false}, StatusCase{2510, false, 2010, false},
-                                           StatusCase{500, false, 0, false}));
+                                           StatusCase{500, false, 0, false}),
+                         [](const ::testing::TestParamInfo<StatusCase>& i) { return readableTestName(i.index, std::to_string(i.param.command) + (i.param.setTo ? " set" : " cleared")); });
 
 TEST(ControlPduBase, StatusBoundaries) {
   EXPECT_FALSE(ProbePdu(2).statusCommand());

@@ -1,4 +1,4 @@
-// The DIS exercise connection over loopback UDP. Ports 23100-23199.
+// The DIS exercise connection over loopback UDP. Ports 23100-23199, 24520-24529.
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -18,7 +18,8 @@ namespace {
 
 const int kKind = 150;  // a kind no standard PDU uses
 
-int liveTestPdus = 0;
+// PDUs are made on several threads at once in the sending test.
+std::atomic<int> liveTestPdus{0};
 
 class TestPdu : public DtPdu {
 public:
@@ -313,6 +314,50 @@ TEST(DisConnection, DatagramsTooShortOrOfAnotherExerciseAreDropped) {
   EXPECT_EQ(16, in.got[0].length);
   EXPECT_EQ(2, in.got[0].bytes[12]);
   EXPECT_EQ(3, in.got[1].bytes[12]);
+}
+
+// Several PDUs in one datagram, each padded with zeros to a multiple of 8
+// bytes (or not padded at all): every one is handed over with its own bytes,
+// one of another exercise is skipped, and the last one, whose header claims
+// more than is left, gets only what is left.
+TEST(DisConnection, EveryPduOfABundledDatagramIsDelivered) {
+  const int port = 24520;
+  DtExerciseConn b(port, 4, 2, 2);
+  Inbox in;
+  b.pduFactory()->addCreator(kKind, createA);
+  b.addPduCallback(kKind, record, &in);
+
+  auto pdu = [](unsigned char n, int len, int exercise) {
+    TestPdu p = numbered(n, len);
+    p.setExerciseId(exercise);
+    return std::vector<unsigned char>(p.packet(), p.packet() + p.length());
+  };
+  std::vector<unsigned char> bundle;
+  auto add = [&bundle](const std::vector<unsigned char>& p, int padTo) {
+    bundle.insert(bundle.end(), p.begin(), p.end());
+    while (bundle.size() % padTo != 0) bundle.push_back(0);
+  };
+  add(pdu(1, 20, 4), 8);   // padded to 24
+  add(pdu(2, 28, 5), 8);   // another exercise: skipped
+  add(pdu(3, 20, 4), 1);   // not padded
+  add(pdu(4, 36, 4), 1);
+  std::vector<unsigned char> last = pdu(5, 16, 4);
+  last[8] = 0x01;  // claims 400 bytes
+  last[9] = 0x90;
+  add(last, 1);
+  // Exact size: nothing may read past what arrived.
+  std::unique_ptr<unsigned char[]> exact(new unsigned char[bundle.size()]);
+  std::memcpy(exact.get(), bundle.data(), bundle.size());
+  sendRaw(port, exact.get(), bundle.size());
+
+  ASSERT_TRUE(drainUntil({&b}, [&] { return in.got.size() == 4; })) << in.got.size();
+  settle({&b});
+  ASSERT_EQ(4u, in.got.size());
+  const int numbers[] = {1, 3, 4, 5}, lengths[] = {20, 20, 36, 16};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(numbers[i], in.got[i].bytes[12]) << i;
+    EXPECT_EQ(lengths[i], in.got[i].length) << i;
+  }
 }
 
 TEST(DisConnection, ALaterCreatorForAKindReplacesTheEarlierOne) {

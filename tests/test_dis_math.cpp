@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <qv/geodesy.h>
 #include <qv/matrix.h>
 #include <qv/topoView.h>
@@ -50,7 +51,8 @@ TEST_P(KnownPointTest, GeodeticToGeocentricAndBack) {
   EXPECT_LT(DtDistance(back.geocentric(), DtVector64(p.x, p.y, p.z)), 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wgs84, KnownPointTest, ::testing::ValuesIn(knownPoints));
+INSTANTIATE_TEST_SUITE_P(Wgs84, KnownPointTest, ::testing::ValuesIn(knownPoints),
+                         [](const ::testing::TestParamInfo<KnownPoint>& i) { return readableTestName(i.index, "lat " + std::to_string(static_cast<int>(i.param.latDeg)) + " lon " + std::to_string(static_cast<int>(i.param.lonDeg))); });
 
 TEST(Geodesy, GlobalEllipsoidIsWgs84) {
   const DtEllipsoid& e = DtGlobalEllipsoid();

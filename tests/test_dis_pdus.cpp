@@ -1,6 +1,7 @@
 // DIS Entity State, Fire, Detonation and Electromagnetic Emission PDUs:
 // encoding, decoding, received-bytes safety and dumps.
 #include <capture.h>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -425,4 +426,31 @@ TEST(PduDumps, EachKindPrintsItsLabelledFields) {
     w.pdu->print();
     for (const std::string& s : w.lines) EXPECT_NE(dump.text().find(s), std::string::npos) << s << "\n" << dump.text();
   }
+}
+
+// The record lines, whose numbers are made without printf, read as printf
+// would write them.
+TEST(PduDumps, VariableParameterLinesReadAsPrintfWritesThem) {
+  std::vector<DtVariableParameter> records(3);
+  records[0].recordType = DtVpArticulatedPart;
+  records[0].parameterType = 4096 + 11;
+  records[0].value = -0.3f;
+  records[0].changeIndicator = 7;
+  records[0].attachedTo = 2;
+  records[1].recordType = DtVpAttachedPart;
+  records[1].parameterType = 4736;
+  records[1].storeType = DtEntityType(2, 1, 225, 1, 16, 2, 0);
+  records[1].changeIndicator = 1;
+  records[2].recordType = 9;
+  records[2].parameterType = 4294967295u;
+  std::string want;
+  char text[200];
+  std::snprintf(text, sizeof text, "articulated part %u metric %u value %f change %d attached to %d", 4096u, 11u,
+                static_cast<double>(-0.3f), 7, 2);
+  want += "    Var Param 1          " + std::string(text) + "\n";
+  want += "    Var Param 2          attached part station 4736 type 2:1:225:1:16:2:0 detached 1 attached to 0\n";
+  want += "    Var Param 3          record type 9 parameter type 4294967295\n";
+  DumpCapture dump;
+  DtDumpVariableParameters(records);
+  EXPECT_EQ(dump.text(), want);
 }

@@ -13,6 +13,14 @@
 #include <vistrelControl.h>
 
 namespace {
+// The dynamic type of the object, read through a plain reference.
+const std::type_info& dynamicType(const DtPdu* pdu) {
+  const DtPdu& object = *pdu;
+  return typeid(object);
+}
+}  // namespace
+
+namespace {
 // Raw bytes of a control PDU: header, command, optional draw marker.
 std::vector<unsigned char> rawPdu(int kind, int command, int length = 160, int marker = -1) {
   std::vector<unsigned char> b(static_cast<size_t>(length), 0);
@@ -105,7 +113,7 @@ TEST(Dispatch, ReceivedBytesBecomeTheirClass) {
     SCOPED_TRACE("command " + std::to_string(c.command) + " marker " + std::to_string(c.marker));
     std::unique_ptr<DtPdu> pdu = create(rawPdu(202, c.command, 600, c.marker));
     ASSERT_TRUE(pdu);
-    EXPECT_EQ(typeid(*pdu), c.type);
+    EXPECT_EQ(dynamicType(pdu.get()), c.type);
     auto* control = dynamic_cast<DtVistrelControlPdu*>(pdu.get());
     ASSERT_TRUE(control);
     EXPECT_EQ(static_cast<int>(control->viewerCommand()), c.commandAfter);
@@ -147,7 +155,7 @@ TEST(Dispatch, CreateFromNetAlwaysUsesTheCurrentDrawForm) {
   std::unique_ptr<DtPdu> pdu(
       DtVistrelControlPdu::createFromNet(reinterpret_cast<const DtNetPduHeader*>(bytes.data()), &holder, nullptr));
   ASSERT_TRUE(pdu);
-  EXPECT_EQ(typeid(*pdu), typeid(DtVdcLinePdu));
+  EXPECT_EQ(dynamicType(pdu.get()), typeid(DtVdcLinePdu));
 }
 
 TEST(Dispatch, DrawParamVersion) {
@@ -196,7 +204,7 @@ TEST(Dispatch, NewPdusByCommand) {
       continue;
     }
     ASSERT_TRUE(pdu);
-    EXPECT_EQ(typeid(*pdu), *c.type);
+    EXPECT_EQ(dynamicType(pdu.get()), *c.type);
     EXPECT_EQ(static_cast<int>(pdu->viewerCommand()), c.command);
     EXPECT_EQ(pdu->length(), c.length);
     EXPECT_EQ(pdu->kind(), 202);
@@ -206,10 +214,10 @@ TEST(Dispatch, NewPdusByCommand) {
 TEST(Dispatch, NewVistrelPduFallsThroughToDraw) {
   std::unique_ptr<DtVistrelControlPdu> view(DtNewVistrelControlPdu(DtViewerCompass));
   ASSERT_TRUE(view);
-  EXPECT_EQ(typeid(*view), typeid(DtCompassVCPdu));
+  EXPECT_EQ(dynamicType(view.get()), typeid(DtCompassVCPdu));
   std::unique_ptr<DtVistrelControlPdu> line(DtNewVistrelControlPdu(DtVdc2DSegmentedLine));
   ASSERT_TRUE(line);
-  EXPECT_EQ(typeid(*line), typeid(DtVdcLinePdu));
+  EXPECT_EQ(dynamicType(line.get()), typeid(DtVdcLinePdu));
   EXPECT_FALSE(DtNewVistrelControlPdu(DtViewerModeless));
   EXPECT_FALSE(DtNewVistrelControlPdu(DtViewerStatusModeless));
   EXPECT_FALSE(DtNewVistrelControlPdu(DtVdcCommandShowAttribute));

@@ -1,6 +1,7 @@
 #include <capture.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <memory>
 #include "drawControl2Util.h"
 
@@ -105,7 +106,8 @@ TEST_P(LineLayout, WritesExactlyItsField) {
   EXPECT_TRUE(changedExactly(before, bytesOf(*l), c.offset, c.written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineLayout, ::testing::ValuesIn(kLineCases));
+INSTANTIATE_TEST_SUITE_P(Table, LineLayout, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LineCase>& i) { return readableTestName(i.index, i.param.op); });
 
 struct GetterCase {
   Form form;

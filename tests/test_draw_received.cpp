@@ -3,6 +3,7 @@
 #include <capture.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <memory>
 #include "drawControl2Util.h"
 
@@ -245,7 +246,8 @@ TEST_P(ReceivedShort, EveryLengthStaysWithinTheBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReceivedShort, ::testing::ValuesIn(kKinds));
+INSTANTIATE_TEST_SUITE_P(Table, ReceivedShort, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& i) { return readableTestName(i.index, i.param.name); });
 
 TEST(ReceivedShort, FieldsBeyondTheBytesReadZero) {
   DtVdcLinePdu l;

@@ -1,6 +1,7 @@
 #include <capture.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <memory>
 #include "drawControl2Util.h"
 
@@ -119,7 +120,8 @@ TEST_P(ShapeLayout, WritesExactlyItsField) {
   EXPECT_TRUE(changedExactly(before, after, c.offset, c.written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShapeLayout, ::testing::ValuesIn(kShapeCases));
+INSTANTIATE_TEST_SUITE_P(Table, ShapeLayout, ::testing::ValuesIn(kShapeCases),
+                         [](const ::testing::TestParamInfo<ShapeCase>& i) { return readableTestName(i.index, i.param.name); });
 
 struct NewShape {
   const char* name;

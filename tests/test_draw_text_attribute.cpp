@@ -1,6 +1,7 @@
 #include <capture.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <memory>
 #include "drawControl2Util.h"
 
@@ -102,7 +103,8 @@ TEST_P(TextAttributeLayout, WritesExactlyItsField) {
   EXPECT_TRUE(changedExactly(before, after, c.offset, c.written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextAttributeLayout, ::testing::ValuesIn(kFieldCases));
+INSTANTIATE_TEST_SUITE_P(Table, TextAttributeLayout, ::testing::ValuesIn(kFieldCases),
+                         [](const ::testing::TestParamInfo<FieldCase>& i) { return readableTestName(i.index, i.param.name); });
 
 TEST(TextAttributeLayout, NewPdus) {
   struct Case {

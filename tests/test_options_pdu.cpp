@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -555,7 +556,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsPduPairs,
                          ::testing::Values(PairCase{"ff", 0xff}, PairCase{"A5", 0xa5}, PairCase{"zz", 0},
                                            PairCase{"1z", 1}, PairCase{"z1", 0}, PairCase{" f", 0x0f},
                                            PairCase{"-1", 0xff}, PairCase{"+7", 7}, PairCase{"0x", 0},
-                                           PairCase{"g0", 0}));
+                                           PairCase{"g0", 0}),
+                         [](const ::testing::TestParamInfo<PairCase>& i) { return readableTestName(i.index, std::string("pair ") + i.param.pair); });
 
 TEST(OptionsPduText, TextShorterThanItsHeaderClaimsIsRejected) {
   DtOptionsPdu pdu;
@@ -631,4 +633,5 @@ TEST_P(ShortReceived, FieldsBeyondTheBytesReadAsZeroAndTakeNoWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortReceived,
                          ::testing::Values(0, 12, 32, 33, 36, 40, 100, 150, 160, 500, 560, 566, 1153, 1154, 1155,
-                                           1160, 1161, 1162, 1300, 1418, 1419));
+                                           1160, 1161, 1162, 1300, 1418, 1419),
+                         [](const ::testing::TestParamInfo<int>& i) { return readableTestName(i.index, "length " + std::to_string(i.param)); });

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <signature.h>
 #include <memory>
 #include <qv/exception.h>
 #include <qvdis/exerciseConn.h>
@@ -268,7 +269,7 @@ TEST(RemoteDrawer, RemoveHandsTheObjectBackAndAnUnknownIdSendsNothing) {
 
   DtException e = thrownBy([&] { drawer.update(5u); });
   EXPECT_EQ(e.text(), "DtException: vdc object not found");
-  EXPECT_EQ(e.function(), "virtual void DtVistrelRemoteDrawer::update(unsigned int)");
+  EXPECT_EQ(signatureKey(e.function().str()), signatureKey("virtual void DtVistrelRemoteDrawer::update(unsigned int)"));
   EXPECT_EQ(e.file(), "vdcRemoteDrawer.cpp");
   EXPECT_EQ(e.line(), 169);
   EXPECT_TRUE(r.take().empty());
@@ -319,7 +320,7 @@ TEST(RemoteDrawer, AttributeCommandOfAnUnknownGroupThrows) {
     SCOPED_TRACE(c.function);
     DtException e = thrownBy([&] { (drawer.*c.call)(20, 11); });
     EXPECT_EQ(e.text(), "DtException: vdc object not found");
-    EXPECT_EQ(e.function(), c.function);
+    EXPECT_EQ(signatureKey(e.function().str()), signatureKey(c.function));
     EXPECT_EQ(e.file(), "vdcRemoteDrawer.cpp");
   }
   EXPECT_TRUE(r.take().empty());
@@ -331,7 +332,7 @@ TEST(RemoteDrawer, WithoutSendMechanismEverySendThrows) {
   pdu.setObjectId(DtNetU32(3u));
   DtException e = thrownBy([&] { drawer.sendDrawControlPdu(pdu); });
   EXPECT_EQ(e.text(), "DtException: No send mechanism in VistrelRemoteDrawer");
-  EXPECT_EQ(e.function(), "virtual void DtVistrelRemoteDrawer::sendDrawControlPdu(DtVistrelDrawControlPdu&)");
+  EXPECT_EQ(signatureKey(e.function().str()), signatureKey("virtual void DtVistrelRemoteDrawer::sendDrawControlPdu(DtVistrelDrawControlPdu&)"));
   EXPECT_EQ(e.file(), "vdcRemoteDrawer.cpp");
   EXPECT_EQ(e.line(), 199);
   // Only the sender id was written.

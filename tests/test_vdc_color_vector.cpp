@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <signature.h>
 #include <limits>
 #include <qv/exception.h>
 #include <sstream>
@@ -199,7 +200,8 @@ TEST(VdcColor, CopyKeepsAllSevenFields) {
   DtVdcColor b(a);
   DtVdcColor c;
   c = a;
-  c = c;
+  const DtVdcColor& itself = c;
+  c = itself;  // assignment to itself
   for (const DtVdcColor* x : {&b, &c}) {
     EXPECT_EQ(x->red(), 200u);
     EXPECT_EQ(x->hue(), a.hue());
@@ -228,10 +230,10 @@ TEST(VdcColor, BadIndexThrows) {
       EXPECT_EQ(e.text(), "DtException: Invalid index (should be 0..3)");
       EXPECT_EQ(e.file(), "vdcColor.cpp");
       if (c.constForm) {
-        EXPECT_EQ(e.function(), "const unsigned int& DtVdcColor::operator[](int) const");
+        EXPECT_EQ(signatureKey(e.function().str()), signatureKey("const unsigned int& DtVdcColor::operator[](int) const"));
         EXPECT_EQ(e.line(), 93);
       } else {
-        EXPECT_EQ(e.function(), "unsigned int& DtVdcColor::operator[](int)");
+        EXPECT_EQ(signatureKey(e.function().str()), signatureKey("unsigned int& DtVdcColor::operator[](int)"));
         EXPECT_EQ(e.line(), 115);
       }
     }
@@ -261,7 +263,8 @@ TEST(VdcVector2D, ConstantsAndAccess) {
 
   DtVdcVector2D w;
   w = v;
-  w = w;
+  const DtVdcVector2D& itself = w;
+  w = itself;  // assignment to itself
   EXPECT_TRUE(w.approxEq(v, 0.0));
 }
 

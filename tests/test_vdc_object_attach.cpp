@@ -323,7 +323,8 @@ TEST(VdcDrawLayer, CopiesOwnTheirPdu) {
   DtVdcDrawLayerObject b(a);
   DtVdcDrawLayerObject c(2, "gamma-layer");
   c = a;
-  c = c;
+  const DtVdcDrawLayerObject& itself = c;
+  c = itself;  // assignment to itself
   a.setId(7);
   for (DtVdcDrawLayerObject* o : {&b, &c}) {
     EXPECT_NE(o->pdu(), a.pdu());

@@ -1,4 +1,13 @@
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <qv/dump.h>
+#include <random>
+#include <string>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <qv/entityIdentifier.h>
 #include <vector>
 
@@ -80,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", 0, 0, 0}, ParseCase{nullptr, 0, 0, 0}, ParseCase{"1 : 2 : 3", 1, 0, 2},
                       ParseCase{"65537:2:3", 1, 2, 3}, ParseCase{"-1:2:3", 65535, 2, 3},
                       ParseCase{"010:1:70000", 8, 1, 70000 & 0xffff}, ParseCase{"a:b:c", 0, 0, 0},
-                      ParseCase{"7", 7, 0, 0}));
+                      ParseCase{"7", 7, 0, 0}),
+                         [](const ::testing::TestParamInfo<ParseCase>& i) { return readableTestName(i.index, i.param.text ? i.param.text : "null"); });
 
 TEST(EntityIdentifier, TextFormAndItsStorage) {
   DtEntityIdentifier big(65535, 65535, 65535);
@@ -105,4 +115,33 @@ TEST(Vectors, TextForms) {
   v[DtY] = 4;
   EXPECT_EQ(v.y(), 4.0);
   EXPECT_FALSE(DtVector64(1e300, 1e300, 1e300).string().empty());
+}
+
+// The dumps' fast "%f" must print exactly what printf prints: rounding of
+// the exact binary value (ties to even), signs of zero, the largest values
+// it handles itself and those it leaves to printf.
+TEST(FixedText, WritesWhatPrintfWrites) {
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.0, -1.0, 0.0000005, 0.0000015, 0.0000025, -0.0000005, 1e-7,
+                                -1e-7, 0.1, 0.7, 2.5e-6, 123456.7890125, -2430000.5, 3600000.125, 1e-300, 5e-324,
+                                8.999999999999e12, 9.0e12, -9.5e12, 1e15, 1e300, 0.30000000000000004,
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(12345);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    values.push_back(d);
+    // Ordinary magnitudes too, with and without half-millionth ties.
+    values.push_back(std::ldexp(static_cast<double>(random() % 100000000), -static_cast<int>(random() % 40)));
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000000000) - 1000000000) / 64.0);
+  }
+  for (double v : values) {
+    char want[400], got[400];
+    std::snprintf(want, sizeof want, "%f", v);
+    int n = DtFixedText(v, got, sizeof got);
+    ASSERT_STREQ(got, want) << std::hexfloat << v;
+    ASSERT_EQ(n, static_cast<int>(std::strlen(want)));
+  }
+  EXPECT_EQ(std::string(DtVectorText(1.5, -2.0, 1e20)), "{1.500000, -2.000000, 100000000000000000000.000000}");
 }

@@ -1,6 +1,6 @@
 // The DIS traffic monitor as a user runs it: the real program listens on a
 // loopback port, the test sends it crafted datagrams and reads what it
-// prints, in decoded and in raw mode. UDP ports 23300-23399.
+// prints, in decoded and in raw mode. UDP ports 23300-23399 and 24500-24519.
 #include <arpa/inet.h>
 #include <capture.h>
 #include <childProcess.h>
@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
@@ -32,8 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
-
-const double kTimeout = 20.0;
 
 // One run of the monitor; ended by its pid if it is still running at the end.
 class Monitor : public ChildProcess {
@@ -307,7 +307,8 @@ TEST(Monitor, DecodedModePrintsEachPduAsItsClass) {
   EXPECT_NE(want[9].find(dumpLine("Status", "00")), std::string::npos) << want[9];
 
   EXPECT_EQ(m.err(), std::string("Netdump socket OK to: 127.0.0.1\n") + kMismatch7 +
-                         "#### WARNING: Size mismatch: Received(5), DIS Header(0) ####\n" + kTurningOff +
+                         "#### WARNING: Size mismatch: Received(5), DIS Header(0) ####\n" +
+                         "#### WARNING: Could not decode PDU: Kind(220), Received(5) ####\n" + kTurningOff +
                          "#### WARNING: Coupled PDU larger than the packet: Remaining(32), DIS Header(48) ####\n");
 }
 
@@ -559,6 +560,103 @@ TEST(Monitor, EndOfInputIsNotAQuit) {
   Monitor m({"-A", "127.0.0.1", "-P", "23309"}, false);
   ASSERT_TRUE(m.ready()) << m.err();
   EXPECT_FALSE(m.ended(0.5));  // still running; the destructor ends it by its pid
+  // And it still prints what arrives.
+  sendAll(23309, {datagram(7, 220, 12, 0, 12)});
+  EXPECT_TRUE(m.waitFor("SourceInetAddr:")) << m.out();
+}
+
+// Seconds of processor time (user and system) a process has used so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waiting for traffic or a key costs no processor time, whether standard
+// input is open or has ended; a typed "q" still ends it at once.
+TEST(Monitor, AnIdleMonitorSleeps) {
+  for (bool inputOpen : {true, false}) {
+    Monitor m({"-A", "127.0.0.1", "-P", inputOpen ? "24500" : "24501"}, inputOpen);
+    ASSERT_TRUE(m.ready()) << m.err();
+    const double before = cpuSeconds(m.pid());
+    m.pump(2.0);
+    const double used = cpuSeconds(m.pid()) - before;
+    ASSERT_GE(before, 0.0);
+    // A busy poll would use about the whole 2 s.
+    EXPECT_LT(used, 0.4) << (inputOpen ? "input open" : "input ended");
+    if (inputOpen) {
+      const auto start = Clock::now();
+      m.type("q\n");
+      ASSERT_TRUE(m.ended()) << m.err();
+      EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+      EXPECT_EQ(m.status(), 0);
+    }
+  }
+}
+
+// Several lines typed at once: the quit line behind another one counts
+// although nothing more arrives on standard input or the socket.
+TEST(Monitor, AQuitLineBehindAnotherLineEndsIt) {
+  Monitor m({"-A", "127.0.0.1", "-P", "24502"});
+  ASSERT_TRUE(m.ready()) << m.err();
+  m.type("hello\nq\n");
+  ASSERT_TRUE(m.ended()) << m.err();
+  EXPECT_EQ(m.status(), 0);
+}
+
+TEST(Monitor, PortsOutsideTheRangeAreRefused) {
+  for (const char* port : {"0", "-1", "65536", "99999"}) {
+    Monitor m({"-A", "127.0.0.1", "-P", port});
+    ASSERT_TRUE(m.ended()) << port;
+    EXPECT_EQ(m.status(), 1) << port;
+    EXPECT_EQ(m.err(), std::string("Invalid DIS port: ") + port + " must be between 1 and 65535.\n");
+    EXPECT_EQ(m.err().find("socket OK"), std::string::npos);
+  }
+}
+
+// A datagram larger than the receive buffer is named with its real size and
+// not printed from the part that fitted; the next one prints as usual.
+TEST(Monitor, ADatagramLargerThanTheBufferIsReportedNotDecoded) {
+  for (bool rawMode : {false, true}) {
+    std::vector<std::string> args = {"-A", "127.0.0.1", "-P", rawMode ? "24503" : "24504"};
+    if (rawMode) args.push_back("-r");
+    Monitor m(args);
+    ASSERT_TRUE(m.ready()) << m.err();
+    Bytes big = datagram(7, 220, 20000 & 0xffff, 0, 20000);
+    Bytes small = datagram(7, 220, 12, 0, 12);
+    sendAll(rawMode ? 24503 : 24504, {big, small});
+    ASSERT_TRUE(m.quit()) << m.err();
+    std::vector<Record> r = records(m.out());
+    ASSERT_EQ(r.size(), 1u) << m.out();
+    EXPECT_EQ(r[0].counter, 1);
+    EXPECT_EQ(m.err(), std::string("Netdump socket OK to: 127.0.0.1\n") +
+                           "#### WARNING: Datagram larger than the receive buffer: Received(20000), Buffer(15000) "
+                           "####\n" + kWillNotPrint);
+  }
+}
+
+// A PDU of a kind the factory knows, too short for its class: said on the
+// warning stream; nothing printed, the counter unchanged.
+TEST(Monitor, APduTheFactoryRefusesIsReported) {
+  Bytes shortEntity = datagram(7, 1, 12, 0, 12);
+  Bytes custom = datagram(7, 220, 20, 0, 20);
+  Monitor m({"-A", "127.0.0.1", "-P", "24505"});
+  ASSERT_TRUE(m.ready()) << m.err();
+  sendAll(24505, {shortEntity, custom});
+  ASSERT_TRUE(m.quit()) << m.err();
+  std::vector<Record> r = records(m.out());
+  ASSERT_EQ(r.size(), 1u) << m.out();
+  EXPECT_EQ(r[0].counter, 1);
+  EXPECT_EQ(joined(r[0].lines, 0, r[0].lines.size()), decodedBody(expectedPrint(custom)));
+  EXPECT_EQ(m.err(), "Netdump socket OK to: 127.0.0.1\n#### WARNING: Could not decode PDU: Kind(1), Received(12) ####\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <dtExchangeFrame.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <iostream>
 #include <qv/applicationInitializer.h>
 #include <qv/exerciseConnConfig.h>
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingName,
                                            NameCase{"count", "c", "count", "c"},
                                            NameCase{"plain", "", "plain", ""},
                                            NameCase{"a&b&c", "z", "ab&c", "b"},
-                                           NameCase{"end&", "q", "end", ""}));
+                                           NameCase{"end&", "q", "end", ""}),
+                         [](const ::testing::TestParamInfo<NameCase>& i) { return readableTestName(i.index, i.param.given); });
 
 // ---------------------------------------------------------------------------
 // Command line
@@ -376,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
         KqlCase{"(setq count t) (setq speed nil)", 1, 0, "start", 0, 0, -1230},
         KqlCase{"(setq unknown \"x\" other (1 2)) (defun f (x) (* x 2)) (load \"/etc/passwd\")", 1, 1.5,
                 "start", 0, 0, -1230},
-        KqlCase{"(setq count 2)\n(setq count 3)", 3, 1.5, "start", 0, 0, -1230}));
+        KqlCase{"(setq count 2)\n(setq count 3)", 3, 1.5, "start", 0, 0, -1230}),
+                         [](const ::testing::TestParamInfo<KqlCase>& i) { return readableTestName(i.index, i.param.text); });
 
 struct KqlError {
   const char* text;
@@ -413,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
         KqlError{"(setq count 4)\n(setq speed (+ 1 2))", "Kql file t.kql, line 2: speed takes a number (nothing is evaluated)"},
         KqlError{"(setq count (1 2))", "Kql file t.kql, line 1: count takes one value, not a list"},
         KqlError{"(setq 5 4)", "Kql file t.kql, line 1: a name was expected after 'setq'"},
-        KqlError{"(setq initialPos (1 \"a\" 3))", "Kql file t.kql, line 1: initialPos[1] takes a number (nothing is evaluated)"}));
+        KqlError{"(setq initialPos (1 \"a\" 3))", "Kql file t.kql, line 1: initialPos[1] takes a number (nothing is evaluated)"}),
+                         [](const ::testing::TestParamInfo<KqlError>& i) { return readableTestName(i.index, i.param.text); });
 
 TEST(Kql, DeepNestingIsRefusedWithoutCrashing) {
   KqlFixture f;
@@ -527,7 +531,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{true, true, {"--count", "4"}, 4, "file", 30},
                       SourceCase{true, true, {"--count=5", "--name=a=b"}, 5, "a=b", 30},
                       SourceCase{false, true, {"-c", "6"}, 6, "default", 30},
-                      SourceCase{true, false, {"--name", "cmd"}, 2, "cmd", 20}));
+                      SourceCase{true, false, {"--name", "cmd"}, 2, "cmd", 20}),
+                         [](const ::testing::TestParamInfo<SourceCase>& i) { return readableTestName(i.index, i.param.name); });
 
 TEST(Initializer, ConnectionSettingsComeFromTheSameSources) {
   const std::string config = writeFile("conn.xml", configText("<disPort>4000</disPort><exerciseId>3</exerciseId>"));

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <testNames.h>
 #include <map>
 #include <poll.h>
 #include <string>
@@ -199,14 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"version", {"-v"}, "run", 0, "\nstartupProbe  version: 5.10\n\nPress any key to continue\n", ""},
         ExitCase{"bad option", {"--disPort", "24601", "--bogus"}, "run", 1, "Press any key to continue\n",
                  "PARSE ERROR: Argument: --bogus\n             Couldn't find match for argument\n*"},
-        ExitCase{"failed connection", {"--disPort", "0"}, "run", 255, "Error creating exercise connection.\n", ""},
+        ExitCase{"failed connection", {"--disPort", "24606", "--destinationAddress", "no-such-address"}, "run", 255,
+                 "Error creating exercise connection.\n", ""},
+        ExitCase{"port zero", {"--disPort", "0"}, "run", 1, "Press any key to continue\n",
+                 "Invalid DIS port: 0 must be between 1 and 65535.\n"},
+        ExitCase{"port too large", {"--disPort", "65536"}, "run", 1, "Press any key to continue\n",
+                 "Invalid DIS port: 65536 must be between 1 and 65535.\n"},
         ExitCase{"toolkit exception", {"--disPort", "24602"}, "dt", 0,
                  "Caught DtException with stack: \nprobe failure\n    at *[startupProbe.cpp:#]\n", ""},
         ExitCase{"standard exception", {"--disPort", "24603"}, "std", 0, "Caught std::exception: probe failure\n", ""},
         ExitCase{"other exception", {"--disPort", "24604"}, "other", 0,
                  "Caught Unknown Exception in. int main(int, char**)[startupProbe.cpp:#]\n", ""},
         ExitCase{"crash", {"--disPort", "24605"}, "segv", 128 + SIGSEGV, "",
-                 "\nStartupProbe: caught signal 11; call stack:\n*"}));
+                 "\nStartupProbe: caught signal 11; call stack:\n*"}),
+                         [](const ::testing::TestParamInfo<ExitCase>& i) { return readableTestName(i.index, i.param.label); });
 
 const char* kConfig =
     "<?xml version=\"1.0\"?>\n"

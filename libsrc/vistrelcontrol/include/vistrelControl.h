@@ -1,5 +1,7 @@
 // Every public header of the vistrel control library.
 #pragma once
+// The drawing side throws the toolkit's exception.
+#include <qv/exception.h>
 #include <vistrelControl/vistrelControlPdu.h>
 #include <vistrelControl/requestStateVcPdu.h>
 #include <vistrelControl/vcIgnoreMask.h>

@@ -25,9 +25,12 @@ int DtEntityStatePdu::numVariableParameters() const {
 }
 
 DtString DtEntityStatePdu::markingText() const {
-  char text[12] = {};
-  readBytes(129, text, 11);
-  return DtString(text, std::strlen(text));
+  // Up to the first zero of the 11 characters, read in place.
+  const int n = std::min(11, bytesFrom(129));
+  if (n <= 0) return DtString();
+  const char* text = reinterpret_cast<const char*>(packet() + 129);
+  const void* zero = std::memchr(text, 0, static_cast<size_t>(n));
+  return DtString(text, zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : static_cast<size_t>(n));
 }
 
 void DtEntityStatePdu::setMarkingText(const DtString& v) {
@@ -71,7 +74,13 @@ void DtEntityStatePdu::setState(const DtEntityStateRepository& esr) {
   setMarkingCharSet(esr.markingCharSet());
   setMarkingText(esr.markingText());
   setCapabilities(esr.capabilities());
-  setVariableParameters(DtVariableParametersOf(esr.articulatedPartList(), esr.attachedPartList()));
+  // The records go straight into the PDU: no list of them is built.
+  const DtArticulatedPartList& art = esr.articulatedPartList();
+  const DtAttachedPartList& att = esr.attachedPartList();
+  int n = std::min(DtCountVariableParameters(art, att), 255);
+  changeSize(fixedLength + n * DtVariableParameter::size);
+  setByteAt(19, static_cast<unsigned char>(n));
+  DtWriteVariableParameters(art, att, *this, fixedLength, n);
 }
 
 void DtEntityStatePdu::getState(DtEntityStateRepository& esr, double time) const {
@@ -90,7 +99,8 @@ void DtEntityStatePdu::getState(DtEntityStateRepository& esr, double time) const
   esr.setMarkingText(markingText());
   esr.setCapabilities(capabilities());
   esr.setTimeStamp(time);
-  DtApplyVariableParameters(variableParameters(), esr.articulatedPartList(), esr.attachedPartList(), time);
+  DtApplyVariableParameters(*this, fixedLength, numVariableParameters(), esr.articulatedPartList(),
+                            esr.attachedPartList(), time);
 }
 
 void DtEntityStatePdu::printData() const {

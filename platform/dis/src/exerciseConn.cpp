@@ -39,10 +39,6 @@ DtExerciseConn::DtExerciseConn(DtInetSocket* socket, int exerciseId, int siteId,
         socket ? DtINIT_SOCKET_ERROR : DtINIT_BAD_ARGUMENT, status);
 }
 
-namespace {
-const int kWantedReceiveBuffer = 4 << 20;
-}  // namespace
-
 void DtExerciseConn::init0(DtInetSocket* socket, bool ownsSocket, int exerciseId, int siteId,
                            int applicationNumber, bool receiveOwnPdus,
                            InitializationStatus failure, InitializationStatus* status) {
@@ -62,10 +58,9 @@ void DtExerciseConn::init0(DtInetSocket* socket, bool ownsSocket, int exerciseId
     ownAddressIsLocal_ = ownEndpoint_.address().isAny() || DtInetUtils::isLocalAddress(ownEndpoint_.address());
   }
   bool ok = socket_ && socket_->isOk();
-  // The default receive buffer holds only some 90 small datagrams: a burst
-  // from a large exercise would be lost even on one host.
-  if (ok && ownsSocket_ && socket_->receiveBufferSize() < kWantedReceiveBuffer)
-    socket_->setReceiveBufferSize(kWantedReceiveBuffer);
+  // A burst from a large exercise would be lost even on one host.
+  if (ok && ownsSocket_ && socket_->receiveBufferSize() < wantedReceiveBufferSize)
+    socket_->setReceiveBufferSize(wantedReceiveBufferSize);
   if (status) *status = ok ? DtINIT_SUCCESS : failure;
 }
 
@@ -96,9 +91,23 @@ int DtExerciseConn::sendStamped(DtPdu& pdu) {
 
 int DtExerciseConn::send(const DtPdu& pdu) {
   if (!socket_ || pdu.length() < kHeaderSize) return -1;
-  DtPdu copy(pdu);  // the caller's PDU stays as it is
-  stamp(copy);
-  return socket_->send(copy.packet(), copy.length());
+  // The caller's PDU stays as it is (other threads may send it too): the
+  // datagram is stamped in a copy of its bytes on the stack, or on the heap
+  // for a PDU too long for it.
+  const int n = pdu.length();
+  unsigned char local[2048];
+  std::unique_ptr<unsigned char[]> large;
+  unsigned char* bytes = local;
+  if (n > static_cast<int>(sizeof local)) {
+    large.reset(new unsigned char[static_cast<size_t>(n)]);
+    bytes = large.get();
+  }
+  std::memcpy(bytes, pdu.packet(), static_cast<size_t>(n));
+  bytes[0] = static_cast<unsigned char>(protocolVersion_);
+  bytes[1] = static_cast<unsigned char>(exerciseId_);
+  const DtNetU32 stamp = DtPdu::timeStampField(clock()->simTime(), DtTimeStampRelative);
+  std::memcpy(bytes + 4, &stamp, 4);
+  return socket_->send(bytes, n);
 }
 
 void DtExerciseConn::addPduCallback(int kind, DtPduCallbackFcn cb, void* usr) {
@@ -188,8 +197,13 @@ void DtExerciseConn::runDrainCallbacks() {
 int DtExerciseConn::drain(double maxTime, double blockTime, int maxPdus) {
   if (!socket_ || !socket_->isOk()) return 0;
   typedef std::chrono::steady_clock Steady;
-  const Steady::time_point start = Steady::now();
-  auto elapsed = [&start]() { return std::chrono::duration<double>(Steady::now() - start).count(); };
+  // The clock is read only when a time limit applies: a plain drain costs no
+  // clock reading.
+  const bool timed = maxTime >= 0.0 || blockTime > 0.0;
+  const Steady::time_point start = timed ? Steady::now() : Steady::time_point();
+  auto elapsed = [&start, timed]() {
+    return timed ? std::chrono::duration<double>(Steady::now() - start).count() : 0.0;
+  };
   int handed = 0;
   int taken = 0;
   int empty = 0;
@@ -211,21 +225,45 @@ int DtExerciseConn::drain(double maxTime, double blockTime, int maxPdus) {
     }
     empty = 0;
     ++taken;
-    // Shorter than a DIS header, another exercise, or our own broadcast
-    // coming back: not for the callbacks.
+    // Shorter than a DIS header, or our own broadcast coming back: not for
+    // the callbacks.
     if (n < kHeaderSize) continue;
-    const unsigned char* bytes = receiveBuffer_.data();
-    if (bytes[1] != exerciseId_) continue;
     if (!receiveOwnPdus_ && isOwnDatagram(source)) continue;
-    int kind = bytes[2];
-    bool wanted = false;
-    for (const Callback& c : callbacks_[kind]) wanted = wanted || c.active;
-    if (!wanted) continue;
-    std::unique_ptr<DtPdu> pdu(factory_->createPdu(bytes, n));
-    if (!pdu) continue;
-    pdu->setReceivedTime(clock()->simTime());
-    dispatch(pdu.get());
-    ++handed;
+    handed += deliverDatagram(receiveBuffer_.data(), n);
   }
   return handed;
+}
+
+// A datagram may bundle several PDUs, each starting where the one before
+// ends (padded with zeros to a multiple of 8 bytes). Each is handed over with
+// the bytes its header claims, never more than are left; a length that
+// cannot be right (shorter than a header, or more than is left) makes the
+// rest of the datagram one PDU.
+int DtExerciseConn::deliverDatagram(const unsigned char* bytes, int n) {
+  int handed = 0;
+  int offset = 0;
+  while (n - offset >= kHeaderSize) {
+    const unsigned char* pdu = bytes + offset;
+    const int left = n - offset;
+    const int claimed = (pdu[8] << 8) | pdu[9];
+    const int take = (claimed < kHeaderSize || claimed > left) ? left : claimed;
+    handed += deliverPdu(pdu, take);
+    offset += take;
+    // Padding: a PDU never begins with a zero byte (its protocol version).
+    while (offset < n && offset % 8 != 0 && bytes[offset] == 0) ++offset;
+  }
+  return handed;
+}
+
+int DtExerciseConn::deliverPdu(const unsigned char* bytes, int n) {
+  // Another exercise, or a kind nobody listens to.
+  if (bytes[1] != exerciseId_) return 0;
+  bool wanted = false;
+  for (const Callback& c : callbacks_[bytes[2]]) wanted = wanted || c.active;
+  if (!wanted) return 0;
+  std::unique_ptr<DtPdu> pdu(factory_->createPdu(bytes, n));
+  if (!pdu) return 0;
+  pdu->setReceivedTime(clock()->simTime());
+  dispatch(pdu.get());
+  return 1;
 }

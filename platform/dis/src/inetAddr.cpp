@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <arpa/inet.h>
 #include <cstring>
 #include <ifaddrs.h>
@@ -69,10 +70,9 @@ bool DtInetAddr::isLoopback() const {
 }
 
 const char* DtInetAddr::string() const {
-  char buf[INET6_ADDRSTRLEN];
-  if (!inet_ntop(isIpv6() ? AF_INET6 : AF_INET, bytes_, buf, sizeof buf)) buf[0] = '\0';
-  text_ = buf;
-  return text_.c_str();
+  static_assert(sizeof text_ >= INET6_ADDRSTRLEN, "room for any address");
+  if (!inet_ntop(isIpv6() ? AF_INET6 : AF_INET, bytes_, text_, sizeof text_)) text_[0] = '\0';
+  return text_;
 }
 
 bool DtInetAddr::operator==(const DtInetAddr& o) const {
@@ -80,9 +80,9 @@ bool DtInetAddr::operator==(const DtInetAddr& o) const {
 }
 
 const char* DtInetEndpoint::string() const {
-  text_ = address_.isIpv6() ? std::string("[") + address_.string() + "]" : std::string(address_.string());
-  text_ += ":" + std::to_string(port_);
-  return text_.c_str();
+  std::snprintf(text_, sizeof text_, address_.isIpv6() ? "[%s]:%u" : "%s:%u", address_.string(),
+                static_cast<unsigned>(port_));
+  return text_;
 }
 
 namespace {

@@ -47,14 +47,21 @@ bool setFlag(int fd, int level, int name, int value) {
 
 }  // namespace
 
+struct DtInetUdpSocket::Destination {
+  sockaddr_storage address;
+  socklen_t length;
+};
+
 DtInetUdpSocket::DtInetUdpSocket(const DtInetEndpoint& endpoint, int receivePort,
                                  const DtInetDevice* device, bool shareAddress,
                                  bool multicastLoopback)
     : endpoint_(endpoint),
+      destination_(new Destination),
       receivePort_(static_cast<unsigned short>(receivePort > 0 ? receivePort : endpoint.port())),
       recvFd_(-1),
       sendFd_(-1),
       ok_(false) {
+  destination_->length = toSockaddr(endpoint_.address(), endpoint_.port(), destination_->address);
   if (!endpoint.address().isOk() || receivePort < 0 || receivePort > 65535) return;
   open(device, shareAddress, multicastLoopback);
 }
@@ -109,18 +116,17 @@ void DtInetUdpSocket::open(const DtInetDevice* device, bool shareAddress, bool m
 }
 
 DtInetUdpSocket::~DtInetUdpSocket() {
+  delete destination_;
   if (recvFd_ >= 0) ::close(recvFd_);
   if (sendFd_ >= 0) ::close(sendFd_);
 }
 
 int DtInetUdpSocket::send(const void* bytes, int count, int flags) {
   if (!ok_ || (!bytes && count > 0) || count < 0) return -1;
-  sockaddr_storage sa;
-  socklen_t len = toSockaddr(endpoint_.address(), endpoint_.port(), sa);
   ssize_t n;
   do {
     n = ::sendto(sendFd_, bytes, static_cast<size_t>(count), flags | MSG_NOSIGNAL,
-                 reinterpret_cast<sockaddr*>(&sa), len);
+                 reinterpret_cast<const sockaddr*>(&destination_->address), destination_->length);
   } while (n < 0 && errno == EINTR);
   return n < 0 ? -1 : static_cast<int>(n);
 }
@@ -137,6 +143,35 @@ int DtInetUdpSocket::recv(void* buffer, int capacity, DtInetEndpoint* source, in
   if (n <= 0) return 0;
   if (source) *source = DtInetEndpoint(DtInetAddr(reinterpret_cast<sockaddr*>(&sa)), portOf(sa));
   return static_cast<int>(n);
+}
+
+int DtInetUdpSocket::recvBatch(DtInetDatagram* datagrams, int count) {
+  const int kMost = 64;
+  if (recvFd_ < 0 || !datagrams || count <= 0) return 0;
+  if (count > kMost) count = kMost;
+  mmsghdr messages[kMost];
+  iovec parts[kMost];
+  sockaddr_storage sources[kMost];
+  std::memset(messages, 0, sizeof(mmsghdr) * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    parts[i].iov_base = datagrams[i].buffer;
+    parts[i].iov_len = datagrams[i].capacity > 0 ? static_cast<size_t>(datagrams[i].capacity) : 0;
+    messages[i].msg_hdr.msg_iov = &parts[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+    messages[i].msg_hdr.msg_name = &sources[i];
+    messages[i].msg_hdr.msg_namelen = sizeof sources[i];
+  }
+  int n;
+  do {
+    // MSG_TRUNC: each length is the datagram's real size, even when cut.
+    n = ::recvmmsg(recvFd_, messages, static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return 0;
+  for (int i = 0; i < n; ++i) {
+    datagrams[i].size = static_cast<int>(messages[i].msg_len);
+    datagrams[i].source = DtInetEndpoint(DtInetAddr(reinterpret_cast<sockaddr*>(&sources[i])), portOf(sources[i]));
+  }
+  return n;
 }
 
 bool DtInetUdpSocket::waitForInput(double seconds) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <fstream>
 #include <qv/applicationInitializer.h>
 #include <qv/notify.h>
@@ -129,4 +130,12 @@ void DtQvdApplicationInitializer::parseCmdLine() {
   _cmdLine->parse(static_cast<int>(pointers.size()), pointers.data(), true);
 
   for (DtBaseConfigVariable* v : variables) v->updateFromCommandLineArg();
+
+  // A port the system cannot have: said plainly, rather than as a
+  // connection that failed for no reason given.
+  if (disSettings() && (port() < 1 || port() > 65535)) {
+    DtFatal << "Invalid DIS port: " << port() << " must be between 1 and 65535." << "\n";
+    if (_cmdLine->pauseBeforeExit()) DtCmdLine::waitForKey();
+    std::exit(1);
+  }
 }

@@ -18,6 +18,7 @@ void DtArticulatedPart::setParameter(int metric, float value, bool markChanged) 
   Param& p = params_[metric];
   if (markChanged && (!p.set || p.value != value)) ++change_;
   p.set = true;
+  setMetrics_ |= 1u << metric;
   p.value = value;
   p.time = now();
 }
@@ -26,11 +27,11 @@ void DtArticulatedPart::setParameterAt(int metric, float value, double time) {
   if (!validMetric(metric)) return;
   Param& p = params_[metric];
   p.set = true;
+  setMetrics_ |= 1u << metric;
   p.value = value;
   p.time = time;
 }
 
-bool DtArticulatedPart::hasParameter(int metric) const { return validMetric(metric) && params_[metric].set; }
 
 float DtArticulatedPart::parameter(int metric) const { return validMetric(metric) ? params_[metric].value : 0.0f; }
 

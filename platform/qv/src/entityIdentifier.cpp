@@ -1,26 +1,46 @@
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <qv/dump.h>
 #include <qv/entityIdentifier.h>
 
 const DtEntityIdentifier DtEntityIdentifier::nullId;
 
+namespace {
+bool plainNumber(double v) { return std::isfinite(v) && std::fabs(v) < 9.0e12; }
+}  // namespace
+
 DtString DtVectorText(double x, double y, double z) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "{%f, %f, %f}", x, y, z);
-  std::string s(buf);
-  if (s.size() >= sizeof buf - 1) {
-    // Very large values need more room than the fixed buffer.
+  if (!plainNumber(x) || !plainNumber(y) || !plainNumber(z)) {
+    // Very large values need more room than a fixed buffer.
     int n = std::snprintf(nullptr, 0, "{%f, %f, %f}", x, y, z);
-    s.resize(static_cast<size_t>(n) + 1);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
     std::snprintf(&s[0], s.size(), "{%f, %f, %f}", x, y, z);
     s.resize(static_cast<size_t>(n));
+    return DtString(std::move(s));
   }
-  return DtString(s);
+  // "{%f, %f, %f}", each number made the fast way.
+  char buf[3 * 64 + 8];
+  char* p = buf;
+  *p++ = '{';
+  p += DtFixedText(x, p, 64);
+  *p++ = ',';
+  *p++ = ' ';
+  p += DtFixedText(y, p, 64);
+  *p++ = ',';
+  *p++ = ' ';
+  p += DtFixedText(z, p, 64);
+  *p++ = '}';
+  return DtString(buf, static_cast<size_t>(p - buf));
 }
 
 const char* DtSimulationAddress::string() const {
-  text_ = std::to_string(site_) + ":" + std::to_string(app_);
-  return text_.c_str();
+  char* p = std::to_chars(text_, text_ + sizeof text_, site_).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, text_ + sizeof text_, app_).ptr;
+  *p = '\0';
+  return text_;
 }
 
 namespace {
@@ -49,8 +69,13 @@ DtEntityIdentifier::DtEntityIdentifier(const DtNetEntityIdentifier& net)
     : addr_(net.site(), net.host()), entity_(net.entity()) {}
 
 const char* DtEntityIdentifier::string() const {
-  text_ = std::to_string(site()) + ":" + std::to_string(host()) + ":" + std::to_string(entity_);
-  return text_.c_str();
+  char* p = std::to_chars(text_, text_ + sizeof text_, site()).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, text_ + sizeof text_, host()).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, text_ + sizeof text_, entity_).ptr;
+  *p = '\0';
+  return text_;
 }
 
 std::ostream& operator<<(std::ostream& os, const DtEntityIdentifier& id) {

@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <qv/entityType.h>
 
@@ -26,8 +28,12 @@ const DtEntityType& DtEntityType::nullType() {
 }
 
 const char* DtEntityType::string() const {
-  text_ = std::to_string(kind_) + ":" + std::to_string(domain_) + ":" + std::to_string(country_) + ":" +
-          std::to_string(category_) + ":" + std::to_string(subcategory_) + ":" + std::to_string(specific_) + ":" +
-          std::to_string(extra_);
-  return text_.c_str();
+  const unsigned fields[] = {kind_, domain_, country_, category_, subcategory_, specific_, extra_};
+  char* p = text_;
+  for (int i = 0; i < 7; ++i) {
+    if (i) *p++ = ':';
+    p = std::to_chars(p, text_ + sizeof text_, fields[i]).ptr;
+  }
+  *p = '\0';
+  return text_;
 }

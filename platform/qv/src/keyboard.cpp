@@ -109,6 +109,12 @@ bool DtInputEnded() {
   return s.pending.empty() && s.ended;
 }
 
+bool DtInputLineWaiting() {
+  InputState& s = input();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.pending.find('\n') != std::string::npos || (s.ended && !s.pending.empty());
+}
+
 int DtSimpleKeyboard::keybrdTick() {
   const char* line = DtPollBlockingInputLine();
   if (!line) return 0;

@@ -19,20 +19,89 @@ int DtProtocolFamilyOfKind(int kind) {
   }
 }
 
+void DtPacketBuffer::reserve(size_t n, size_t keep) {
+  if (n <= capacity_) return;
+  size_t capacity = capacity_ * 2 > n ? capacity_ * 2 : n;
+  unsigned char* fresh = new unsigned char[capacity];
+  if (keep > 0) std::memcpy(fresh, data_, keep);
+  release();
+  data_ = fresh;
+  capacity_ = capacity;
+}
+
+void DtPacketBuffer::assign(const unsigned char* first, const unsigned char* last) {
+  size_t n = first && last > first ? static_cast<size_t>(last - first) : 0;
+  if (n > capacity_) {
+    // The source may be this buffer: copy before the old bytes go.
+    unsigned char* fresh = new unsigned char[n];
+    std::memcpy(fresh, first, n);
+    release();
+    data_ = fresh;
+    capacity_ = n;
+  } else if (n > 0) {
+    std::memmove(data_, first, n);
+  }
+  size_ = n;
+}
+
+void DtPacketBuffer::assign(size_t n, unsigned char v) {
+  reserve(n, 0);
+  if (n > 0) std::memset(data_, v, n);
+  size_ = n;
+}
+
+void DtPacketBuffer::resize(size_t n, unsigned char v) {
+  reserve(n, size_);
+  if (n > size_) std::memset(data_ + size_, v, n - size_);
+  size_ = n;
+}
+
+void DtPacketBuffer::insert(size_t at, size_t count, unsigned char v) {
+  if (at > size_ || count == 0) return;
+  reserve(size_ + count, size_);
+  std::memmove(data_ + at + count, data_ + at, size_ - at);
+  std::memset(data_ + at, v, count);
+  size_ += count;
+}
+
+void DtPacketBuffer::erase(size_t at, size_t count) {
+  if (at >= size_ || count == 0) return;
+  if (count > size_ - at) count = size_ - at;
+  std::memmove(data_ + at, data_ + at + count, size_ - at - count);
+  size_ -= count;
+}
+
+void DtPacketBuffer::take(DtPacketBuffer& o) noexcept {
+  release();
+  if (o.data_ == o.inline_) {
+    std::memcpy(inline_, o.inline_, o.size_);
+  } else {
+    data_ = o.data_;
+    capacity_ = o.capacity_;
+    o.data_ = o.inline_;
+    o.capacity_ = inlineSize;
+  }
+  size_ = o.size_;
+  o.size_ = 0;
+}
+
 void DtBaseMsg::changeSize(int n) {
+  ++writes_;
   buf_.resize(n < 0 ? 0 : static_cast<size_t>(n), 0);
 }
 
 void DtBaseMsg::insertBytes(int offset, int count) {
   if (count <= 0 || offset < 0 || offset > length()) return;
-  buf_.insert(buf_.begin() + offset, static_cast<size_t>(count), 0);
+  ++writes_;
+  buf_.insert(static_cast<size_t>(offset), static_cast<size_t>(count), 0);
   changeSize(length());
 }
 
 void DtBaseMsg::deleteBytes(int offset, int count) {
   if (count <= 0 || offset < 0 || offset >= length()) return;
   count = std::min(count, length() - offset);
-  buf_.erase(buf_.begin() + offset, buf_.begin() + offset + count);
+  ++writes_;
+  buf_.erase(static_cast<size_t>(offset), static_cast<size_t>(count));
   changeSize(length());
 }
 
@@ -46,6 +115,7 @@ int DtBaseMsg::readBytes(long offset, void* dst, int count) const {
 
 bool DtBaseMsg::writeBytes(long offset, const void* src, int count) {
   if (count <= 0 || !holds(offset, count)) return false;
+  ++writes_;
   std::memcpy(buf_.data() + offset, src, static_cast<size_t>(count));
   return true;
 }
@@ -91,12 +161,19 @@ DtTimeStampType DtPdu::timeStampType() const {
   return (raw & 1u) ? DtTimeStampAbsolute : DtTimeStampRelative;
 }
 
-void DtPdu::setTimeStamp(double seconds, DtTimeStampType type) {
-  double s = std::fmod(seconds, 3600.0);
+DtNetU32 DtPdu::timeStampField(double seconds, DtTimeStampType type) {
+  // Most stamps already lie within the hour: no division for them.
+  double s = (seconds >= 0.0 && seconds < 3600.0) ? seconds : std::fmod(seconds, 3600.0);
   if (!(s >= 0.0)) s = s < 0.0 ? s + 3600.0 : 0.0;  // negative or NaN
   double units = std::floor(s * 2147483648.0 / 3600.0);
   unsigned int u = units >= 2147483647.0 ? 2147483647u : static_cast<unsigned int>(units);
-  setNetField<DtNetU32>(4, (u << 1) | (type == DtTimeStampAbsolute ? 1u : 0u));
+  DtNetU32 field;
+  field = (u << 1) | (type == DtTimeStampAbsolute ? 1u : 0u);
+  return field;
+}
+
+void DtPdu::setTimeStamp(double seconds, DtTimeStampType type) {
+  setNetField<DtNetU32>(4, static_cast<unsigned int>(timeStampField(seconds, type)));
 }
 
 void DtPdu::printHeaderFields() const {

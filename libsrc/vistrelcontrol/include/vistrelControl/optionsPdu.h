@@ -107,7 +107,13 @@ public:
   // the length its header claims, is rejected and changes nothing.
   void setFromString(const char* text) override;
 
-  bool optionPresent(DtVistrelOption option) const;
+  // Read straight from the bytes: a receiver asks for every bit.
+  bool optionPresent(DtVistrelOption option) const {
+    unsigned int o = static_cast<unsigned int>(option);
+    if (o > 127 || (o >= 64 && length() <= 1154)) return false;
+    long at = o < 64 ? 32 + o / 8 : 1154 + (o - 64) / 8;
+    return ((byteAt(at) >> (o % 8)) & 1u) != 0;
+  }
   void setOptionPresent(DtVistrelOption option);
   void clearOptionPresent(DtVistrelOption option);
 
@@ -115,152 +121,152 @@ public:
   // does not lie wholly within the PDU (an older or short PDU) is left
   // alone, bit included, and reads as zero or empty.
   void setOverlayOption(DtOverlayOption v);
-  DtOverlayOption overlayOption() const;
+  DtOverlayOption overlayOption() const { return static_cast<DtOverlayOption>(u32At(120)); }
   void setLocatorRange(double v);
-  double locatorRange() const;
+  double locatorRange() const { return f64At(40); }
   void setSmoothing(DtSmoothingOption v);
-  DtSmoothingOption smoothing() const;
+  DtSmoothingOption smoothing() const { return static_cast<DtSmoothingOption>(u32At(124)); }
   void setSmoothingPeriod(double v);
-  double smoothingPeriod() const;
+  double smoothingPeriod() const { return f64At(48); }
   void setSound(bool v);
-  bool sound() const;
+  bool sound() const { return boolAt(136); }
   void setEntityLabels(bool v);
-  bool entityLabels() const;
+  bool entityLabels() const { return boolAt(137); }
   void setTrailingEffects(bool v);
-  bool trailingEffects() const;
+  bool trailingEffects() const { return boolAt(138); }
   void setTrajectoryHistory(bool v);
-  bool trajectoryHistory() const;
+  bool trajectoryHistory() const { return boolAt(139); }
   void setRecording(bool v);
-  bool recording() const;
+  bool recording() const { return boolAt(140); }
   void setAggregateLevel(int v);
-  int aggregateLevel() const;
+  int aggregateLevel() const { return static_cast<int>(u32At(128)); }
   void setAggregateHighestOnly(bool v);
-  bool aggregateHighestOnly() const;
+  bool aggregateHighestOnly() const { return boolAt(141); }
   void setAggregatesAltitudeControlled(bool v);
-  bool aggregatesAltitudeControlled() const;
+  bool aggregatesAltitudeControlled() const { return boolAt(142); }
   void setNestedAggregates(bool v);
-  bool nestedAggregates() const;
+  bool nestedAggregates() const { return boolAt(143); }
   void setNestedEntities(bool v);
-  bool nestedEntities() const;
+  bool nestedEntities() const { return boolAt(144); }
   void setGroundClamping(bool v);
-  bool groundClamping() const;
+  bool groundClamping() const { return boolAt(145); }
   void setClampRange(double v);
-  double clampRange() const;
+  double clampRange() const { return f64At(56); }
   void setFollowGround(bool v);
-  bool followGround() const;
+  bool followGround() const { return boolAt(146); }
   void setConstrainWithFloor(bool v);
-  bool constrainWithFloor() const;
+  bool constrainWithFloor() const { return boolAt(147); }
   void setFloor(double v);
-  double floor() const;
+  double floor() const { return f64At(64); }
   void setTimeOfDay(double v);
-  double timeOfDay() const;
+  double timeOfDay() const { return f64At(72); }
   void setNearClip(double v);
-  double nearClip() const;
+  double nearClip() const { return f64At(80); }
   void setFarClip(double v);
-  double farClip() const;
+  double farClip() const { return f64At(88); }
   void setFov(double v);
-  double fov() const;
+  double fov() const { return f64At(96); }
   void setFog(bool v);
-  bool fog() const;
+  bool fog() const { return boolAt(148); }
   void setNearFog(double v);
-  double nearFog() const;
+  double nearFog() const { return f64At(104); }
   void setFarFog(double v);
-  double farFog() const;
+  double farFog() const { return f64At(112); }
   void setTexture(bool v);
-  bool texture() const;
+  bool texture() const { return boolAt(149); }
   void setDatabaseToLoad(const DtString& v);
-  DtString databaseToLoad() const;
+  DtString databaseToLoad() const { return textAt(152, 256); }
   void setStepsize(float v);
-  float stepsize() const;
+  float stepsize() const { return f32At(476); }
   void setTurnrate(float v);
-  float turnrate() const;
+  float turnrate() const { return f32At(472); }
   void setDate(const DtString& v);
-  DtString date() const;
+  DtString date() const { return textAt(408, 64); }
   // Flag options: the presence bit is the value.
   void setIncrementStepsize(bool v);
-  bool incrementStepsize() const;
+  bool incrementStepsize() const { return optionPresent(DtVistrelIncStepsize); }
   void setIncrementTurnrate(bool v);
-  bool incrementTurnrate() const;
+  bool incrementTurnrate() const { return optionPresent(DtVistrelIncTurnrate); }
   void setDecrementStepsize(bool v);
-  bool decrementStepsize() const;
+  bool decrementStepsize() const { return optionPresent(DtVistrelDecStepsize); }
   void setDecrementTurnrate(bool v);
-  bool decrementTurnrate() const;
+  bool decrementTurnrate() const { return optionPresent(DtVistrelDecTurnrate); }
   void setXr(bool v);
-  bool xr() const;
+  bool xr() const { return boolAt(134); }
   void setHatLabels(bool v);
-  bool hatLabels() const;
+  bool hatLabels() const { return boolAt(135); }
   void setShowNextModelSet(bool v);
-  bool showNextModelSet() const;
+  bool showNextModelSet() const { return optionPresent(DtVistrelNextModelSet); }
   void setShowPrevModelSet(bool v);
-  bool showPrevModelSet() const;
+  bool showPrevModelSet() const { return optionPresent(DtVistrelPrevModelSet); }
   void setCurrentModelSet(const DtString& v);
-  DtString currentModelSet() const;
+  DtString currentModelSet() const { return textAt(480, 32); }
   void setShowPrevTextureSet(bool v);
-  bool showPrevTextureSet() const;
+  bool showPrevTextureSet() const { return optionPresent(DtVistrelPrevTextureSet); }
   void setShowNextTextureSet(bool v);
-  bool showNextTextureSet() const;
+  bool showNextTextureSet() const { return optionPresent(DtVistrelNextTextureSet); }
   void setCurrentTextureSet(const DtString& v);
-  DtString currentTextureSet() const;
+  DtString currentTextureSet() const { return textAt(512, 32); }
   void setTerrainScale(double v);
-  double terrainScale() const;
+  double terrainScale() const { return f32At(544); }
   void setObjectScale(double v);
-  double objectScale() const;
+  double objectScale() const { return f32At(548); }
   void setClouds(bool v);
-  bool clouds() const;
+  bool clouds() const { return boolAt(553); }
   void setSkyDome(bool v);
-  bool skyDome() const;
+  bool skyDome() const { return boolAt(552); }
   void setExit(bool v);
-  bool exit() const;
+  bool exit() const { return optionPresent(DtVistrelExit); }
   void setMirroring(bool v);
-  bool mirroring() const;
+  bool mirroring() const { return boolAt(554); }
   void setMirrorMessageEveryFrame(bool v);
-  bool mirrorMessageEveryFrame() const;
+  bool mirrorMessageEveryFrame() const { return boolAt(555); }
   void setBroadcasting(bool v);
-  bool broadcasting() const;
+  bool broadcasting() const { return boolAt(556); }
   void setClusteringLabels(bool v);
-  bool clusteringLabels() const;
+  bool clusteringLabels() const { return boolAt(557); }
   void setTacticalGraphicsLabels(bool v);
-  bool tacticalGraphicsLabels() const;
+  bool tacticalGraphicsLabels() const { return boolAt(558); }
   void setTacticalGraphics(bool v);
-  bool tacticalGraphics() const;
+  bool tacticalGraphics() const { return boolAt(559); }
   void setShowAggregates(bool v);
-  bool showAggregates() const;
+  bool showAggregates() const { return boolAt(560); }
   void setShowEmitters(bool v);
-  bool showEmitters() const;
+  bool showEmitters() const { return boolAt(561); }
   void setVideoCaptureCommand(DtVistrelControlVideoCaptureCommand v);
   DtVistrelControlVideoCaptureCommand videoCaptureCommand() const;
   void setVideoCaptureFilename(const DtString& v);
-  DtString videoCaptureFilename() const;
+  DtString videoCaptureFilename() const { return textAt(568, 256); }
   void setVideoCaptureDirectory(const DtString& v);
-  DtString videoCaptureDirectory() const;
+  DtString videoCaptureDirectory() const { return textAt(824, 256); }
   void setVideoCaptureFilenameBase(const DtString& v);
-  DtString videoCaptureFilenameBase() const;
+  DtString videoCaptureFilenameBase() const { return textAt(1080, 64); }
   void setVideoCaptureRecordInsets(bool v);
-  bool videoCaptureRecordInsets() const;
+  bool videoCaptureRecordInsets() const { return boolAt(563); }
   // Keeps the low 16 bits.
   void setVideoCaptureFramesPerSecond(int v);
-  int videoCaptureFramesPerSecond() const;
+  int videoCaptureFramesPerSecond() const { return static_cast<unsigned short>(netField<DtNetU16>(564)); }
   void setConstrainToAll(bool v);
-  bool constrainedToAll() const;
+  bool constrainedToAll() const { return boolAt(1152); }
   void setBlockedDistance(double v);
-  double blockedDistance() const;
+  double blockedDistance() const { return f64At(1144); }
   void setUseNearClipForBlockedDistance(bool v);
-  bool useNearClipForBlockedDistance() const;
+  bool useNearClipForBlockedDistance() const { return boolAt(1153); }
   void setFeatureFilename(const DtString& v);
-  DtString featureFilename() const;
+  DtString featureFilename() const { return textAt(1162, 256); }
   void setFeatureCommand(DtVistrelControlFeatureCommand v);
   DtVistrelControlFeatureCommand featureCommand() const;
 
 private:
   void setBool(DtVistrelOption option, long offset, bool v);
-  bool boolAt(long offset) const;
+  bool boolAt(long offset) const { return byteAt(offset) != 0; }
   void setByteOption(DtVistrelOption option, long offset, unsigned char v);
   void setF64(DtVistrelOption option, long offset, double v);
-  double f64At(long offset) const;
+  double f64At(long offset) const { return netField<DtNetFloat64>(offset); }
   void setF32(DtVistrelOption option, long offset, float v);
-  float f32At(long offset) const;
+  float f32At(long offset) const { return netField<DtNetFloat32>(offset); }
   void setU32(DtVistrelOption option, long offset, unsigned int v);
-  unsigned int u32At(long offset) const;
+  unsigned int u32At(long offset) const { return netField<DtNetU32>(offset); }
   void setText(DtVistrelOption option, long offset, int width, const DtString& v);
   DtString textAt(long offset, int width) const;
   void setFlag(DtVistrelOption option, bool v);

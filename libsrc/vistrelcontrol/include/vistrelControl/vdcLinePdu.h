@@ -61,14 +61,29 @@ protected:
 
 private:
   enum Layout { Current, SegmentedV0, PlainV0 };
-  Layout layout() const;
+  Layout layout() const {
+    if (!layoutKnown_ || layoutAt_ != writeCount()) readLayout();
+    return layout_;
+  }
+  // Works out the layout, the first record's offset and the segment count.
+  void readLayout() const;
   // Offset of segment i's record, or -1 when the line has no such segment.
-  long record(unsigned int i) const;
+  long record(unsigned int i) const {
+    if (layout() == PlainV0 || i >= segments_) return -1;
+    return records_ + 16 * static_cast<long>(i);
+  }
   // Offset of a look field of segment i: the single field of a plain line
   // (whatever i), else the field in segment i's record; -1 when the line
   // has no segment i.
   long lookField(unsigned int i, long plainOffset, long inRecord) const;
   void setStyleBits(long at, unsigned char mask, unsigned int value);
+
+  // The layout, worked out again only after the bytes change.
+  mutable bool layoutKnown_ = false;
+  mutable unsigned layoutAt_ = 0;
+  mutable Layout layout_ = Current;
+  mutable long records_ = 0;
+  mutable unsigned segments_ = 0;
 };
 
 // The version-0 plain line: one look for the whole line.

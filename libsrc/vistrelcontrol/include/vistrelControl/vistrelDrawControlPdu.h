@@ -39,8 +39,13 @@ public:
 
 protected:
   // Every draw class picks its layout from the bytes: the current one only
-  // for parameter version 1.
-  bool currentLayout() const { return paramVersion() == static_cast<int>(DtCURRENT_DRAW_CONTROL_VERSION); }
+  // for parameter version 1. Worked out once, and again only after the
+  // bytes change.
+  bool currentLayout() const { return layoutVersion() == static_cast<int>(DtCURRENT_DRAW_CONTROL_VERSION); }
+  int layoutVersion() const {
+    if (!versionKnown_ || versionAt_ != writeCount()) readLayoutVersion();
+    return version_;
+  }
   // Offset of the per-family flags byte.
   int flagsOffset() const { return currentLayout() ? 38 : 40; }
   // Binds to received bytes, then writes the family into the command.
@@ -51,7 +56,17 @@ protected:
   static const char* skipTextFields(const char* text, int count);
 
 private:
+  void readLayoutVersion() const;
+
   mutable DtString scratchText_;
+  // The last text read, and where and when from.
+  mutable bool textKnown_ = false;
+  mutable unsigned textAt_ = 0;
+  mutable int textLength_ = 0;
+  mutable unsigned long textPosition_ = 0;
+  mutable bool versionKnown_ = false;
+  mutable unsigned versionAt_ = 0;
+  mutable int version_ = 0;
 };
 
 // An empty current-form draw PDU for a draw type, or null. The caller owns it.

@@ -52,6 +52,9 @@ public:
 
   // The toolkit's version text.
   static const char* quorvidVersion();
+  // The receive buffer a connection asks for on a socket it opens: the
+  // system's default holds only some 90 small datagrams.
+  static const int wantedReceiveBufferSize = 4 << 20;
 
   // Site and application numbers of this application.
   const DtSimulationAddress& simulationAddress() const { return address_; }
@@ -79,9 +82,10 @@ public:
   // Removes every registration of cb with usr for the kind.
   void removePduCallback(int kind, DtPduCallbackFcn cb, void* usr);
 
-  // Reads every waiting datagram; for each one of this exercise, from another
-  // sender, with a full DIS header and callbacks for its kind, builds the PDU,
-  // runs the callbacks and deletes the PDU, all inside the call.
+  // Reads every waiting datagram; for each PDU in it (a datagram may bundle
+  // several) of this exercise, from another sender, with a full DIS header
+  // and callbacks for its kind, builds the PDU, runs the callbacks and
+  // deletes the PDU, all inside the call.
   // maxTime >= 0 stops once that many seconds have passed (the datagrams
   // left wait for the next call). blockTime > 0 keeps receiving, waiting for
   // datagrams, until that many seconds have passed (maxTime still ends it
@@ -115,6 +119,9 @@ private:
   int drain(double maxTime, double blockTime, int maxPdus);
   // True when the datagram came from this connection's own socket.
   bool isOwnDatagram(const DtInetEndpoint& source) const;
+  // Hands every PDU of one received datagram to its callbacks; returns how many.
+  int deliverDatagram(const unsigned char* bytes, int n);
+  int deliverPdu(const unsigned char* bytes, int n);
   void dispatch(DtPdu* pdu);
   void compactCallbacks();
 

@@ -36,7 +36,9 @@ private:
   int family_;  // 4 or 6
   unsigned char bytes_[16];
   bool ok_;
-  mutable std::string text_;
+  // Room for any numeric address (INET6_ADDRSTRLEN): no heap, so that the
+  // source of every received datagram is cheap to copy.
+  mutable char text_[46];
 };
 
 class DtInetEndpoint {
@@ -62,7 +64,7 @@ private:
   int protocol_;  // kept for the caller; every endpoint here is UDP
   DtInetAddr address_;
   unsigned short port_;
-  mutable std::string text_;
+  mutable char text_[56];  // "[" address "]:" port
 };
 
 // A network interface of this host, named by one of its addresses.

@@ -38,6 +38,16 @@ public:
   virtual unsigned short receivePort() const = 0;
 };
 
+// One slot of a batch receive: where a datagram goes and what arrived.
+struct DtInetDatagram {
+  unsigned char* buffer = nullptr;
+  int capacity = 0;
+  // The datagram's real size: more than capacity when it did not fit (only
+  // the first capacity bytes are stored then).
+  int size = 0;
+  DtInetEndpoint source;
+};
+
 class DtInetUdpSocket : public DtInetSocket {
 public:
   // Sends to endpoint; receives on receivePort (0: the endpoint's port) on
@@ -63,6 +73,10 @@ public:
   DtInetEndpoint localEndpoint() const override;
   unsigned short receivePort() const override { return receivePort_; }
 
+  // Takes up to count waiting datagrams in one system call, without
+  // waiting; returns how many were taken (0 when none was waiting).
+  int recvBatch(DtInetDatagram* datagrams, int count);
+
   // The system's descriptors, for polling several sockets at once.
   int receiveDescriptor() const { return recvFd_; }
   int sendDescriptor() const { return sendFd_; }
@@ -71,6 +85,9 @@ private:
   void open(const DtInetDevice* device, bool shareAddress, bool multicastLoopback);
 
   DtInetEndpoint endpoint_;
+  // The destination in the system's form, made once: every send uses it.
+  struct Destination;
+  Destination* destination_;
   unsigned short receivePort_;
   int recvFd_;
   int sendFd_;

@@ -34,8 +34,16 @@ struct DtVariableParameter {
 // part order and increasing metric, then one per attached station.
 std::vector<DtVariableParameter> DtVariableParametersOf(const DtArticulatedPartList& art,
                                                         const DtAttachedPartList& att);
+// The number of those records, and the records written straight into a
+// message from offset on (at most maxRecords); returns how many were written.
+int DtCountVariableParameters(const DtArticulatedPartList& art, const DtAttachedPartList& att);
+int DtWriteVariableParameters(const DtArticulatedPartList& art, const DtAttachedPartList& att, DtBaseMsg& msg,
+                              long offset, int maxRecords);
 // Fills the part lists from received records, stamped with time.
 void DtApplyVariableParameters(const std::vector<DtVariableParameter>& records, DtArticulatedPartList& art,
+                               DtAttachedPartList& att, double time);
+// The same, reading count records in place from offset of a message.
+void DtApplyVariableParameters(const DtBaseMsg& msg, long offset, int count, DtArticulatedPartList& art,
                                DtAttachedPartList& att, double time);
 // One labelled dump line per record.
 void DtDumpVariableParameters(const std::vector<DtVariableParameter>& records);

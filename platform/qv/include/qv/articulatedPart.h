@@ -36,7 +36,12 @@ public:
   void setParameter(int metric, float value, bool markChanged = true);
   // Sets a parameter with an explicit time stamp (received values).
   void setParameterAt(int metric, float value, double time);
-  bool hasParameter(int metric) const;
+  bool hasParameter(int metric) const {
+    return metric >= 1 && metric <= maxMetric && ((setMetrics_ >> metric) & 1u) != 0;
+  }
+  // The metrics set, as bits (bit m for metric m): encoders walk them without
+  // asking for each of the 31.
+  unsigned metricBits() const { return setMetrics_; }
   // The value last set (0 when never set).
   float parameter(int metric) const;
   // The value at a time: a value metric with a rate (the metric after it, for
@@ -71,6 +76,7 @@ private:
   int type_;
   int parentType_ = 0;
   unsigned char change_ = 0;
+  unsigned setMetrics_ = 0;
   Param params_[maxMetric + 1];
 };
 

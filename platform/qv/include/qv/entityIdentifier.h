@@ -30,7 +30,8 @@ public:
 
 private:
   unsigned short site_, app_;
-  mutable std::string text_;
+  // Room for "65535:65535": no heap, so copies stay cheap.
+  mutable char text_[12];
 };
 
 class DtNetEntityIdentifier;
@@ -81,7 +82,8 @@ public:
 private:
   DtSimulationAddress addr_;
   unsigned short entity_;
-  mutable std::string text_;
+  // Room for "65535:65535:65535".
+  mutable char text_[18];
 };
 
 // Writes site:host:entity.

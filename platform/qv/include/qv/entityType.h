@@ -62,7 +62,8 @@ private:
   unsigned char kind_, domain_;
   unsigned short country_;
   unsigned char category_, subcategory_, specific_, extra_;
-  mutable std::string text_;
+  // Room for "255:255:65535:255:255:255:255": no heap, so copies stay cheap.
+  mutable char text_[32];
 };
 
 // Network form: kind, domain, country (16 bits), category, subcategory,

@@ -15,6 +15,11 @@ const char* DtPollBlockingInputLine();
 // spinning forever.
 bool DtInputEnded();
 
+// True when a line that was already read from standard input waits to be
+// handed out: a program that blocks on standard input's descriptor between
+// polls must poll again first, since that descriptor no longer shows it.
+bool DtInputLineWaiting();
+
 // The keyboard poller of the example programs: a typed line that begins with
 // q or Q asks to quit.
 class DtSimpleKeyboard {

@@ -46,12 +46,82 @@ private:
   int length_;
 };
 
+// The bytes of a message. Up to inlineSize of them live inside the object,
+// so building a typical PDU from received bytes costs one allocation (the
+// object) rather than two; longer messages go to the heap.
+class DtPacketBuffer {
+public:
+  static const size_t inlineSize = 256;
+
+  DtPacketBuffer() : data_(inline_), size_(0), capacity_(inlineSize) {}
+  DtPacketBuffer(const DtPacketBuffer& o) : DtPacketBuffer() { assign(o.data_, o.data_ + o.size_); }
+  DtPacketBuffer(DtPacketBuffer&& o) noexcept : DtPacketBuffer() { take(o); }
+  DtPacketBuffer& operator=(const DtPacketBuffer& o) {
+    if (this != &o) assign(o.data_, o.data_ + o.size_);
+    return *this;
+  }
+  DtPacketBuffer& operator=(DtPacketBuffer&& o) noexcept {
+    if (this != &o) take(o);
+    return *this;
+  }
+  ~DtPacketBuffer() { release(); }
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  unsigned char* data() { return data_; }
+  const unsigned char* data() const { return data_; }
+  unsigned char& operator[](size_t i) { return data_[i]; }
+  unsigned char operator[](size_t i) const { return data_[i]; }
+
+  // The bytes [first, last), which may lie in this buffer.
+  void assign(const unsigned char* first, const unsigned char* last);
+  // n bytes of value v.
+  void assign(size_t n, unsigned char v);
+  // Keeps the bytes in front; new bytes are v.
+  void resize(size_t n, unsigned char v = 0);
+  void insert(size_t at, size_t count, unsigned char v);
+  void erase(size_t at, size_t count);
+
+private:
+  // Room for n bytes, keeping the first `keep` of them.
+  void reserve(size_t n, size_t keep);
+  void take(DtPacketBuffer& o) noexcept;
+  void release() noexcept {
+    if (data_ != inline_) delete[] data_;
+    data_ = inline_;
+    capacity_ = inlineSize;
+  }
+
+  unsigned char* data_;
+  size_t size_;
+  size_t capacity_;
+  unsigned char inline_[inlineSize];
+};
+
 class DtBaseMsg {
 public:
-  DtBaseMsg() {}
+  DtBaseMsg() : writes_(0) {}
+  DtBaseMsg(const DtBaseMsg& o) : buf_(o.buf_), writes_(o.writes_) {}
+  DtBaseMsg& operator=(const DtBaseMsg& o) {
+    if (this != &o) {
+      buf_ = o.buf_;
+      // Differs from both counts before: what was worked out from either
+      // set of bytes is worked out again.
+      writes_ = (writes_ > o.writes_ ? writes_ : o.writes_) + 1;
+    }
+    return *this;
+  }
   virtual ~DtBaseMsg() {}
 
-  unsigned char* netRep() { return buf_.empty() ? nullptr : buf_.data(); }
+  // Counts the changes to the bytes (a mutable pointer handed out counts as
+  // one), so that what a class works out from them, such as its layout, is
+  // worked out once and again only after a change.
+  unsigned writeCount() const { return writes_; }
+
+  unsigned char* netRep() {
+    ++writes_;
+    return buf_.empty() ? nullptr : buf_.data();
+  }
   const unsigned char* netRep() const { return buf_.empty() ? nullptr : buf_.data(); }
   int length() const { return static_cast<int>(buf_.size()); }
 
@@ -84,12 +154,17 @@ public:
   template <class N, class V>
   void setNetField(long offset, const V& v) {
     if (!holds(offset, sizeof(N))) return;
+    ++writes_;
     N n;
     n = v;
     std::memcpy(buf_.data() + offset, static_cast<const void*>(&n), sizeof(N));
   }
   unsigned char byteAt(long offset) const { return holds(offset, 1) ? buf_[offset] : 0; }
-  void setByteAt(long offset, unsigned char v) { if (holds(offset, 1)) buf_[offset] = v; }
+  void setByteAt(long offset, unsigned char v) {
+    if (!holds(offset, 1)) return;
+    ++writes_;
+    buf_[offset] = v;
+  }
   // Copies up to count bytes from offset to dst; the part beyond the bytes
   // held is zero-filled. Returns the number of bytes really copied.
   int readBytes(long offset, void* dst, int count) const;
@@ -97,11 +172,15 @@ public:
   bool writeBytes(long offset, const void* src, int count);
 
 protected:
-  std::vector<unsigned char>& bytes() { return buf_; }
-  const std::vector<unsigned char>& bytes() const { return buf_; }
+  DtPacketBuffer& bytes() {
+    ++writes_;
+    return buf_;
+  }
+  const DtPacketBuffer& bytes() const { return buf_; }
 
 private:
-  std::vector<unsigned char> buf_;
+  DtPacketBuffer buf_;
+  unsigned writes_;
 };
 
 class DtPduFactory;
@@ -142,6 +221,8 @@ public:
   double timeStamp() const;
   DtTimeStampType timeStampType() const;
   void setTimeStamp(double seconds, DtTimeStampType type = DtTimeStampAbsolute);
+  // The time stamp field (bytes 4-7) that setTimeStamp() writes.
+  static DtNetU32 timeStampField(double seconds, DtTimeStampType type);
   unsigned int pduLength() const { return netField<DtNetU16>(8); }
   void setPduLength(unsigned v) { setNetField<DtNetU16>(8, static_cast<unsigned short>(v)); }
   int pduStatus() const { return byteAt(10); }

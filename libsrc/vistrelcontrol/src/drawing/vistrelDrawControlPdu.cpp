@@ -12,12 +12,18 @@ const unsigned long kMaxPduLength = 65535;
 DtVistrelDrawControlPdu::DtVistrelDrawControlPdu() {}
 
 DtVistrelDrawControlPdu::DtVistrelDrawControlPdu(const DtVistrelDrawControlPdu& o)
-    : DtVistrelControlPdu(o), scratchText_(o.scratchText_) {}
+    : DtVistrelControlPdu(o),
+      scratchText_(o.scratchText_),
+      versionKnown_(o.versionKnown_),
+      versionAt_(o.versionAt_),
+      version_(o.version_) {}  // the text cache stays empty: a copy reads its text again
 
 DtVistrelDrawControlPdu& DtVistrelDrawControlPdu::operator=(const DtVistrelDrawControlPdu& o) {
   if (this != &o) {
     DtVistrelControlPdu::operator=(o);
     scratchText_ = o.scratchText_;
+    textKnown_ = false;
+    versionKnown_ = false;
   }
   return *this;
 }
@@ -36,9 +42,14 @@ void DtVistrelDrawControlPdu::setType(DtNetU32 t) {
 
 DtNetU32 DtVistrelDrawControlPdu::type() const { return netField<DtNetU32>(currentLayout() ? 44 : 36); }
 
-int DtVistrelDrawControlPdu::paramVersion() const {
-  if (static_cast<unsigned int>(netField<DtNetU32>(32)) != DtDRAW_CONTROL_VERSION_MARKER) return 0;
-  return static_cast<unsigned short>(netField<DtNetU16>(36));
+int DtVistrelDrawControlPdu::paramVersion() const { return layoutVersion(); }
+
+void DtVistrelDrawControlPdu::readLayoutVersion() const {
+  version_ = static_cast<unsigned int>(netField<DtNetU32>(32)) == DtDRAW_CONTROL_VERSION_MARKER
+                 ? static_cast<unsigned short>(netField<DtNetU16>(36))
+                 : 0;
+  versionAt_ = writeCount();
+  versionKnown_ = true;
 }
 
 void DtVistrelDrawControlPdu::setParamVersion(unsigned int version) {
@@ -59,6 +70,8 @@ int DtVistrelDrawControlPdu::setInternalText(DtString text, unsigned long positi
 
 DtString DtVistrelDrawControlPdu::internalText(int length, unsigned long position) const {
   if (length <= 0 || position > kMaxPduLength) return DtString();
+  // Read again only when the bytes, or what is asked for, changed.
+  if (textKnown_ && textAt_ == writeCount() && textLength_ == length && textPosition_ == position) return scratchText_;
   // A length field of received bytes may claim more than arrived.
   int n = std::min(length, bytesFrom(static_cast<long>(position)));
   std::string s(static_cast<size_t>(n), '\0');
@@ -66,6 +79,10 @@ DtString DtVistrelDrawControlPdu::internalText(int length, unsigned long positio
   // As a C text it ends at its first NUL.
   s.resize(std::strlen(s.c_str()));
   scratchText_ = DtString(std::move(s));
+  textKnown_ = true;
+  textAt_ = writeCount();
+  textLength_ = length;
+  textPosition_ = position;
   return scratchText_;
 }
 

@@ -53,21 +53,16 @@ bool given(const T* value, unsigned long& mask, unsigned long bits) {
   return true;
 }
 
-// Puts a PDU's own viewer and sender ids back, whatever happens while it is
-// sent stamped with ours.
+// Puts a PDU's own viewer and sender ids (bytes 12-23) back, whatever
+// happens while it is sent stamped with ours.
 class IdRestorer {
 public:
-  explicit IdRestorer(DtVistrelControlPdu& pdu)
-      : pdu_(pdu), viewer_(pdu.viewerId()), sender_(pdu.senderId()) {}
-  ~IdRestorer() {
-    pdu_.setViewerId(viewer_);
-    pdu_.setSenderId(sender_);
-  }
+  explicit IdRestorer(DtVistrelControlPdu& pdu) : pdu_(pdu) { pdu.readBytes(12, ids_, sizeof ids_); }
+  ~IdRestorer() { pdu_.writeBytes(12, ids_, sizeof ids_); }
 
 private:
   DtVistrelControlPdu& pdu_;
-  DtEntityIdentifier viewer_;
-  DtEntityIdentifier sender_;
+  unsigned char ids_[12];
 };
 
 template <class Fill>

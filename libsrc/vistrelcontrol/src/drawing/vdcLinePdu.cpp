@@ -44,16 +44,30 @@ DtVdcLinePdu::DtVdcLinePdu(double) {}
 
 DtVdcLinePdu::~DtVdcLinePdu() {}
 
-DtVdcLinePdu::Layout DtVdcLinePdu::layout() const {
-  if (paramVersion() == 1) return Current;
-  unsigned int t = type();
-  return (t == DtVdc2DSegmentedLine || t == DtVdc3DSegmentedLine) ? SegmentedV0 : PlainV0;
-}
-
-long DtVdcLinePdu::record(unsigned int i) const {
-  Layout l = layout();
-  if (l == PlainV0 || i >= numSegments()) return -1;
-  return (l == Current ? kRecordsCurrent : kRecordsSegmentedV0) + kRecordSize * static_cast<long>(i);
+void DtVdcLinePdu::readLayout() const {
+  if (currentLayout()) {
+    layout_ = Current;
+  } else {
+    unsigned int t = type();
+    layout_ = (t == DtVdc2DSegmentedLine || t == DtVdc3DSegmentedLine) ? SegmentedV0 : PlainV0;
+  }
+  // The count as numSegments() reads it.
+  switch (layout_) {
+    case Current:
+      records_ = kRecordsCurrent;
+      segments_ = netField<DtNetU32>(kCountCurrent) & 0xffu;
+      break;
+    case SegmentedV0:
+      records_ = kRecordsSegmentedV0;
+      segments_ = netField<DtNetU32>(kCountSegmentedV0) & 0xffu;
+      break;
+    case PlainV0:
+      records_ = 0;
+      segments_ = 0;
+      break;
+  }
+  layoutAt_ = writeCount();
+  layoutKnown_ = true;
 }
 
 long DtVdcLinePdu::lookField(unsigned int i, long plainOffset, long inRecord) const {

@@ -23,7 +23,14 @@ void deliver(DtPdu* pdu, void* usr) {
   // Copied first: the callback may remove its own registration.
   DtVistrelControlPdu::Callback cb = r->cb;
   void* userData = r->userData;
-  if (DtVistrelControlPdu* control = dynamic_cast<DtVistrelControlPdu*>(pdu)) cb(control, userData);
+  // While the library's creator is the connection's creator of kind 202,
+  // the PDU is one of ours; otherwise the type is checked (a dynamic cast
+  // costs about as much as the rest of the hand-over).
+  DtPduCreator creator = r->conn->pduFactory()->creator(DtVistrelControlPduKind);
+  DtVistrelControlPdu* control = (creator == &DtVistrelControlPdu::create || creator == &DtVistrelControlPdu::createFromNet)
+                                     ? static_cast<DtVistrelControlPdu*>(pdu)
+                                     : dynamic_cast<DtVistrelControlPdu*>(pdu);
+  if (control) cb(control, userData);
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -6,17 +7,16 @@
 #include <vistrelControl/vistrelControlPdu.h>
 
 namespace {
-bool theVersionIsPrinted = false;
+// Control PDUs may be built on several threads at once.
+std::atomic<bool> theVersionIsPrinted{false};
 const char* const kLibraryVersion = "1.2";
 const char* const kToolkitVersion = "5.10";
 }  // namespace
 
 DtVistrelControlPdu::DtVistrelControlPdu() {
-  if (!theVersionIsPrinted) {
+  if (!theVersionIsPrinted.load(std::memory_order_relaxed) && !theVersionIsPrinted.exchange(true))
     DtInfo("Using Ostrel Technologies vistrel control API version %s for Quorvid %s.\n", kLibraryVersion,
            kToolkitVersion);
-    theVersionIsPrinted = true;
-  }
 }
 
 DtVistrelControlPdu::DtVistrelControlPdu(const DtVistrelControlPdu& o)

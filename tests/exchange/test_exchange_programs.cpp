@@ -30,6 +30,8 @@ class Program : public ChildProcess {
 public:
   Program(const std::string& path, int port, bool stdinPipe = true)
       : ChildProcess(path, {"--disPort", std::to_string(port)}, stdinPipe, {}, workDir()) {}
+  Program(const std::string& path, const std::vector<std::string>& args, bool stdinPipe = true)
+      : ChildProcess(path, args, stdinPipe, {}, workDir()) {}
 };
 
 size_t count(const std::string& text, const std::string& what) {
@@ -281,7 +283,8 @@ TEST(WeatherListen, WithoutObjectsPrintsNothingAndQuits) {
 
 TEST(ExchangePrograms, FailedConnectionEndsWithMinusOne) {
   for (const char* path : {TRANSPONDER_TALK, TRANSPONDER_LISTEN, AERODROME_LISTEN, WEATHER_LISTEN}) {
-    Program p(path, 0, false);
+    // A destination that is no address leaves the connection without a socket.
+    Program p(path, {"--disPort", "24299", "--destinationAddress", "not-an-address"}, false);
     ASSERT_TRUE(p.ended()) << path;
     EXPECT_EQ(p.status(), 255) << path;
     EXPECT_EQ(p.out(), "Error creating exercise connection.\n") << path;

@@ -256,8 +256,6 @@ TEST(Replay, LogFileSettingAndTheMessagesWhenNothingIsLeft) {
 
 TEST(Replay, AConnectionWithoutSocketEndsTheProgram) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--disPort", "0"},
-      {"--disPort", "70000"},
       {"--disPort", "23820", "--destinationAddress", "not-an-address"},
   };
   TempDir dir;

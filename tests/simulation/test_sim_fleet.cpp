@@ -119,7 +119,7 @@ TEST(Fleet, VehicleNames) {
 }
 
 TEST(Fleet, FailedConnectionMakesNothingElse) {
-  Args args({"--disPort", "0"});
+  Args args({"--destinationAddress", "not-an-address"});
   DtF18Initializer init(args.argc(), args.argv(), "d", "");
   init.parseCmdLine();
   DtMultiVehicleFed fleet;

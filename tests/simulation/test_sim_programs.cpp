@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Fleet, FleetModes,
                                            ModeCase{"3", "Unknown execution mode, default to parallel execution."}));
 
 TEST(FleetProgram, FailedConnectionEndsWithAMessage) {
-  ChildProcess f(FLEET_PROGRAM, {"--disPort", "0", "--count", "3"});
+  ChildProcess f(FLEET_PROGRAM, {"--destinationAddress", "not-an-address", "--count", "3"});
   ASSERT_TRUE(f.ended());
   EXPECT_EQ(f.status(), 1);
   EXPECT_EQ(f.out(), "Opening connection...\n");

@@ -2,7 +2,7 @@
 #define RTI_LogicalTimeFactory_h
 
 #include <RTI/Exception.h>
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 
 #include <memory>
 #include <string>

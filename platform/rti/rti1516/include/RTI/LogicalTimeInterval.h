@@ -2,7 +2,7 @@
 #define RTI_LogicalTimeInterval_h
 
 #include <RTI/Exception.h>
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/VariableLengthData.h>
 
 #include <string>

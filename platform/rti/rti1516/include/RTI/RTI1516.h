@@ -2,7 +2,7 @@
 #ifndef RTI_RTI1516_h
 #define RTI_RTI1516_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/Enums.h>
 #include <RTI/Exception.h>
 #include <RTI/FederateAmbassador.h>

@@ -2,7 +2,7 @@
 #ifndef RTI_RangeBounds_h
 #define RTI_RangeBounds_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 
 namespace rti1516 {
 

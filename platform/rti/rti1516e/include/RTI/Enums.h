@@ -1,7 +1,7 @@
 #ifndef RTI_Enums_h
 #define RTI_Enums_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 
 namespace rti1516e {
 

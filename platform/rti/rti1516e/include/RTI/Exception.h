@@ -2,7 +2,7 @@
 #ifndef RTI_exception_h
 #define RTI_exception_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 
 #include <iosfwd>
 #include <string>

@@ -5,7 +5,7 @@
 #include <RTI/Enums.h>
 #include <RTI/Exception.h>
 #include <RTI/RangeBounds.h>
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/Typedefs.h>
 
 #include <memory>

@@ -3,7 +3,7 @@
 #ifndef RTI_Credentials_h
 #define RTI_Credentials_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/VariableLengthData.h>
 
 #include <string>

@@ -4,7 +4,7 @@
 
 #include <RTI/Enums.h>
 #include <RTI/Exception.h>
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/Typedefs.h>
 
 #include <set>

@@ -3,7 +3,7 @@
 #ifndef RTI_Handle_h
 #define RTI_Handle_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/VariableLengthData.h>
 
 #include <cstddef>

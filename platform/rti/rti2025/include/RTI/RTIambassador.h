@@ -7,7 +7,7 @@
 #include <RTI/Credentials.h>
 #include <RTI/RangeBounds.h>
 #include <RTI/RtiConfiguration.h>
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 #include <RTI/Typedefs.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 #ifndef RTI_RtiConfiguration_h
 #define RTI_RtiConfiguration_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 
 #include <string>
 

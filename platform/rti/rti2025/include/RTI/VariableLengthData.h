@@ -3,7 +3,7 @@
 #ifndef RTI_VariableLengthData_h
 #define RTI_VariableLengthData_h
 
-#include <RTI/SpecificConfig.h>
+#include <RTI/PlatformConfig.h>
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 // Settings of this RTI build that the other headers use.
-#ifndef RTI_SpecificConfig_h
-#define RTI_SpecificConfig_h
+#ifndef RTI_PlatformConfig_h
+#define RTI_PlatformConfig_h
 
 #include <cstddef>
 

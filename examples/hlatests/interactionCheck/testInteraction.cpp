@@ -1,4 +1,5 @@
 #include "testInteraction.h"
+#include <qv/typedCallbacks.h>
 #include "../common/testValues.h"
 
 TestInteraction::TestInteraction(const TestInteraction& o)
@@ -18,12 +19,12 @@ TestInteraction::~TestInteraction() {}
 DtInteraction* TestInteraction::create() { return new TestInteraction(); }
 
 void TestInteraction::addCallback(DtExerciseConn* conn, TestInteractionCallback cb, void* usr) {
-  conn->addInteractionCallback(DtString("Test"), reinterpret_cast<DtInteractionCallbackFcn>(cb), usr, nullptr);
+  conn->addInteractionCallback(DtString("Test"), DtTypedCallbacks<TestInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestInteraction, DtInteraction>::entry(cb, usr), nullptr);
   conn->interactionFactory()->addCreator(DtString("Test"), TestInteraction::create);
 }
 
 void TestInteraction::removeCallback(DtExerciseConn* conn, TestInteractionCallback cb, void* usr) {
-  conn->removeInteractionCallback(DtString("Test"), reinterpret_cast<DtInteractionCallbackFcn>(cb), usr, nullptr);
+  conn->removeInteractionCallback(DtString("Test"), DtTypedCallbacks<TestInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestInteraction, DtInteraction>::entry(cb, usr), nullptr);
 }
 
 void TestInteraction::printDataToStream(std::ostream& os) const {

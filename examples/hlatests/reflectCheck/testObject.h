@@ -3,6 +3,7 @@
 // reflected object and reflected list.
 #pragma once
 #include <qvBinding.h>
+#include <qv/typedCallbacks.h>
 
 class TestStateRepository : public DtStateRepository {
 public:
@@ -79,10 +80,10 @@ public:
   ReflectedTest* wrapNext() const { return static_cast<ReflectedTest*>(wrapNextObj()); }
   ReflectedTest* wrapPrev() const { return static_cast<ReflectedTest*>(wrapPrevObj()); }
   void addPostUpdateCallback(ReflectedTestCallback fn, void* usr) {
-    baseAddPostUpdateCallback(reinterpret_cast<DtReflectedObjectCallback>(fn), usr);
+    baseAddPostUpdateCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
   }
   void removePostUpdateCallback(ReflectedTestCallback fn, void* usr) {
-    baseRemovePostUpdateCallback(reinterpret_cast<DtReflectedObjectCallback>(fn), usr);
+    baseRemovePostUpdateCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
   }
 };
 
@@ -98,15 +99,15 @@ public:
   ReflectedTest* first() const { return static_cast<ReflectedTest*>(firstObj()); }
   ReflectedTest* last() const { return static_cast<ReflectedTest*>(lastObj()); }
   void addTestAdditionCallback(ReflectedTestCallback fn, void* usr) {
-    addObjectAdditionCallback(reinterpret_cast<DtReflectedObjectCallback>(fn), usr);
+    addObjectAdditionCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
   }
   void removeTestAdditionCallback(ReflectedTestCallback fn, void* usr) {
-    removeObjectAdditionCallback(reinterpret_cast<DtReflectedObjectCallback>(fn), usr);
+    removeObjectAdditionCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
   }
   void addTestRemovalCallback(ReflectedTestCallback fn, void* usr) {
-    addObjectRemovalCallback(reinterpret_cast<DtReflectedObjectCallback>(fn), usr);
+    addObjectRemovalCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
   }
   void removeTestRemovalCallback(ReflectedTestCallback fn, void* usr) {
-    removeObjectRemovalCallback(reinterpret_cast<DtReflectedObjectCallback>(fn), usr);
+    removeObjectRemovalCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
   }
 };

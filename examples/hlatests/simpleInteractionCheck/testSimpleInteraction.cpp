@@ -1,4 +1,5 @@
 #include "testSimpleInteraction.h"
+#include <qv/typedCallbacks.h>
 #include "../common/testValues.h"
 
 TestSimpleInteraction::TestSimpleInteraction(const TestSimpleInteraction& o)
@@ -18,7 +19,7 @@ TestSimpleInteraction::~TestSimpleInteraction() {}
 DtInteraction* TestSimpleInteraction::create() { return new TestSimpleInteraction(); }
 
 void TestSimpleInteraction::addCallback(DtExerciseConn* conn, TestSimpleInteractionCallback cb, void* usr) {
-  conn->addInteractionCallback(DtString("Test"), reinterpret_cast<DtInteractionCallbackFcn>(cb), usr, nullptr);
+  conn->addInteractionCallback(DtString("Test"), DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::entry(cb, usr), nullptr);
   // Registered by handle, looked up through the RTI; a connection that never
   // joined has no RTI to ask.
   DtRTIambassador* amb = conn->rtiAmb();
@@ -32,7 +33,7 @@ void TestSimpleInteraction::addCallback(DtExerciseConn* conn, TestSimpleInteract
 }
 
 void TestSimpleInteraction::removeCallback(DtExerciseConn* conn, TestSimpleInteractionCallback cb, void* usr) {
-  conn->removeInteractionCallback(DtString("Test"), reinterpret_cast<DtInteractionCallbackFcn>(cb), usr, nullptr);
+  conn->removeInteractionCallback(DtString("Test"), DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::entry(cb, usr), nullptr);
 }
 
 const DtParameterHandleValueMap& TestSimpleInteraction::phvm() const {

@@ -2,6 +2,10 @@
 #include <qv/typedCallbacks.h>
 #include "../common/testValues.h"
 
+namespace {
+using Typed = DtTypedCallbacks<TestInteraction, DtInteraction>;
+}
+
 TestInteraction::TestInteraction(const TestInteraction& o)
     : DtInteractionWithEncDec(o), number_(o.number()), vector_(o.vector()) {}
 
@@ -19,12 +23,12 @@ TestInteraction::~TestInteraction() {}
 DtInteraction* TestInteraction::create() { return new TestInteraction(); }
 
 void TestInteraction::addCallback(DtExerciseConn* conn, TestInteractionCallback cb, void* usr) {
-  conn->addInteractionCallback(DtString("Test"), DtTypedCallbacks<TestInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestInteraction, DtInteraction>::entry(cb, usr), nullptr);
+  conn->addInteractionCallback(DtString("Test"), Typed::trampoline, Typed::entry(cb, usr), nullptr);
   conn->interactionFactory()->addCreator(DtString("Test"), TestInteraction::create);
 }
 
 void TestInteraction::removeCallback(DtExerciseConn* conn, TestInteractionCallback cb, void* usr) {
-  conn->removeInteractionCallback(DtString("Test"), DtTypedCallbacks<TestInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestInteraction, DtInteraction>::entry(cb, usr), nullptr);
+  conn->removeInteractionCallback(DtString("Test"), Typed::trampoline, Typed::entry(cb, usr), nullptr);
 }
 
 void TestInteraction::printDataToStream(std::ostream& os) const {

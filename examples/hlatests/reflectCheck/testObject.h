@@ -70,6 +70,7 @@ typedef void (*ReflectedTestCallback)(ReflectedTest* obj, void* usr);
 
 class ReflectedTest : public DtReflectedObject {
 public:
+  using Typed = DtTypedCallbacks<ReflectedTest, DtReflectedObject>;
   ReflectedTest(DtHlaObject* obj, DtExerciseConn* conn);
   ~ReflectedTest() override;
 
@@ -80,15 +81,16 @@ public:
   ReflectedTest* wrapNext() const { return static_cast<ReflectedTest*>(wrapNextObj()); }
   ReflectedTest* wrapPrev() const { return static_cast<ReflectedTest*>(wrapPrevObj()); }
   void addPostUpdateCallback(ReflectedTestCallback fn, void* usr) {
-    baseAddPostUpdateCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
+    baseAddPostUpdateCallback(Typed::trampoline, Typed::entry(fn, usr));
   }
   void removePostUpdateCallback(ReflectedTestCallback fn, void* usr) {
-    baseRemovePostUpdateCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
+    baseRemovePostUpdateCallback(Typed::trampoline, Typed::entry(fn, usr));
   }
 };
 
 class ReflectedTestList : public DtReflectedObjectList {
 public:
+  using Typed = ReflectedTest::Typed;
   explicit ReflectedTestList(DtExerciseConn* conn);
   ~ReflectedTestList() override;
 
@@ -99,15 +101,15 @@ public:
   ReflectedTest* first() const { return static_cast<ReflectedTest*>(firstObj()); }
   ReflectedTest* last() const { return static_cast<ReflectedTest*>(lastObj()); }
   void addTestAdditionCallback(ReflectedTestCallback fn, void* usr) {
-    addObjectAdditionCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
+    addObjectAdditionCallback(Typed::trampoline, Typed::entry(fn, usr));
   }
   void removeTestAdditionCallback(ReflectedTestCallback fn, void* usr) {
-    removeObjectAdditionCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
+    removeObjectAdditionCallback(Typed::trampoline, Typed::entry(fn, usr));
   }
   void addTestRemovalCallback(ReflectedTestCallback fn, void* usr) {
-    addObjectRemovalCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
+    addObjectRemovalCallback(Typed::trampoline, Typed::entry(fn, usr));
   }
   void removeTestRemovalCallback(ReflectedTestCallback fn, void* usr) {
-    removeObjectRemovalCallback(DtTypedCallbacks<ReflectedTest, DtReflectedObject>::trampoline, DtTypedCallbacks<ReflectedTest, DtReflectedObject>::entry(fn, usr));
+    removeObjectRemovalCallback(Typed::trampoline, Typed::entry(fn, usr));
   }
 };

@@ -2,6 +2,10 @@
 #include <qv/typedCallbacks.h>
 #include "../common/testValues.h"
 
+namespace {
+using Typed = DtTypedCallbacks<TestSimpleInteraction, DtInteraction>;
+}
+
 TestSimpleInteraction::TestSimpleInteraction(const TestSimpleInteraction& o)
     : DtInteraction(o), number_(o.number()), vector_(o.vector()) {}
 
@@ -19,7 +23,7 @@ TestSimpleInteraction::~TestSimpleInteraction() {}
 DtInteraction* TestSimpleInteraction::create() { return new TestSimpleInteraction(); }
 
 void TestSimpleInteraction::addCallback(DtExerciseConn* conn, TestSimpleInteractionCallback cb, void* usr) {
-  conn->addInteractionCallback(DtString("Test"), DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::entry(cb, usr), nullptr);
+  conn->addInteractionCallback(DtString("Test"), Typed::trampoline, Typed::entry(cb, usr), nullptr);
   // Registered by handle, looked up through the RTI; a connection that never
   // joined has no RTI to ask.
   DtRTIambassador* amb = conn->rtiAmb();
@@ -33,7 +37,7 @@ void TestSimpleInteraction::addCallback(DtExerciseConn* conn, TestSimpleInteract
 }
 
 void TestSimpleInteraction::removeCallback(DtExerciseConn* conn, TestSimpleInteractionCallback cb, void* usr) {
-  conn->removeInteractionCallback(DtString("Test"), DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::trampoline, DtTypedCallbacks<TestSimpleInteraction, DtInteraction>::entry(cb, usr), nullptr);
+  conn->removeInteractionCallback(DtString("Test"), Typed::trampoline, Typed::entry(cb, usr), nullptr);
 }
 
 const DtParameterHandleValueMap& TestSimpleInteraction::phvm() const {

@@ -1,16 +1,17 @@
-// The standard logical times of this API: HLAfloat64Time and
+// The standard logical times of the IEEE 1516-2010 and 1516-2025 APIs (one
+// source, compiled into each API's namespace, QV_RTI_API_NS): HLAfloat64Time and
 // HLAinteger64Time, each 8 big-endian bytes on the wire.
 #include <RTI/time/HLAfloat64TimeFactory.h>
 #include <RTI/time/HLAinteger64TimeFactory.h>
 
-#include "../../facade/facadeSupport.h"
+#include "facadeSupport.h"
 
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <sstream>
 
-namespace rti1516_2025 {
+namespace QV_RTI_API_NS {
 
 namespace {
 
@@ -323,4 +324,4 @@ std::unique_ptr<LogicalTimeFactory> LogicalTimeFactoryFactory::makeLogicalTimeFa
   return nullptr;
 }
 
-}  // namespace rti1516_2025
+}  // namespace QV_RTI_API_NS

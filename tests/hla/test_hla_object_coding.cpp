@@ -193,7 +193,8 @@ TEST(HlaObjectCoding, CopiesAndClones) {
   EXPECT_EQ(b.number(), 9);
   TestStateRepository c;
   c = a;
-  c = c;
+  const TestStateRepository& itself = c;
+  c = itself;
   EXPECT_EQ(c.vector(), DtVector64(4, 5, 6));
   std::unique_ptr<DtStateRepository> copy(a.clone(true)), fresh(a.clone(false));
   EXPECT_EQ(static_cast<TestStateRepository*>(copy.get())->number(), 9);

@@ -25,6 +25,7 @@
 #include <qvhla/interaction.h>
 #include <qvhla/interactionEncoder.h>
 #include <qvhla/objectPublisher.h>
+#include <qvhla/qvRtiMismatchException.h>
 #include <qvhla/reflectedObject.h>
 #include <qvhla/regionSet.h>
 #include <qvhla/rtiTypes.h>

@@ -1,7 +1,8 @@
 // The FOM extension example run as a user runs it, each test in its own test
 // domain of the stand-in RTI: two copies see each other's Mass; a federate
-// of the test's own, with the Temperature encoder, fires at one and
-// publishes an entity without Mass; q ends it; without its FOM it says so.
+// of the test's own, with the Temperature encoder, fires at one, publishes
+// an entity without Mass and reflects the program's entity; q ends it;
+// without its FOM it says so.
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ TEST(FomExtendProgram, PrintsReceivedFireWithItsTemperature) {
   std::unique_ptr<DtExerciseConn> conn(
       new DtExerciseConn("example-qvdExtend", "FireSender", mapper, "example-qvdExtend.xml", &status));
   ASSERT_EQ(status, DtExerciseConn::DtINIT_SUCCESS);
+  std::unique_ptr<DtReflectedEntityList> list(new DtReflectedEntityList(conn.get()));
   std::unique_ptr<DtEntityPublisher> pub(new DtEntityPublisher(DtEntityType(1, 1, 225, 1, 1, 0, 0), conn.get()));
   pub->esr()->setMarkingText("Sender");
 
@@ -88,9 +90,14 @@ TEST(FomExtendProgram, PrintsReceivedFireWithItsTemperature) {
   }
   const std::string expected = "Received Fire Interaction!\n" + basePrint + "Temperature: 150.000000\n\n";
 
+  // Until the program printed the fire and this federate knows the
+  // program's entity with its marking.
+  auto done = [&] {
+    DtReflectedEntity* e = list->first();
+    return program.out().find(expected) != std::string::npos && e && !e->esr()->markingText().empty();
+  };
   auto start = std::chrono::steady_clock::now();
-  while (program.out().find(expected) == std::string::npos &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+  while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
     DtClock* clock = conn->clock();
     clock->setSimTime(clock->elapsedRealTime());
     conn->sendStamped(fire);
@@ -99,6 +106,14 @@ TEST(FomExtendProgram, PrintsReceivedFireWithItsTemperature) {
     program.pump(0.3);
   }
   EXPECT_NE(program.out().find(expected), std::string::npos) << program.out() << program.err();
+  // The program's entity is marked with its object's name.
+  DtReflectedEntity* seen = list->first();
+  ASSERT_NE(seen, nullptr);
+  ASSERT_NE(seen->hlaObject(), nullptr);
+  EXPECT_FALSE(seen->hlaObject()->name().empty());
+  EXPECT_EQ(seen->esr()->markingText(), seen->hlaObject()->name());
+  EXPECT_EQ(seen->esr()->entityType(), DtEntityType(1, 1, 225, 1, 1, 0, 0));
+  EXPECT_EQ(seen->esr()->algorithm(), 4);
   // The entity without Mass prints the Mass line with zero.
   ASSERT_TRUE(program.waitFor("Mass: 0.000000\n\n", false, 30.0)) << program.out();
   EXPECT_TRUE(entityBlockWithMass(program.out(), "Mass: 0.000000\n")) << program.out();

@@ -90,11 +90,14 @@ TEST(FomExtendProgram, PrintsReceivedFireWithItsTemperature) {
   }
   const std::string expected = "Received Fire Interaction!\n" + basePrint + "Temperature: 150.000000\n\n";
 
-  // Until the program printed the fire and this federate knows the
-  // program's entity with its marking.
+  // Until the program printed the fire and this federate's entity (without
+  // Mass, so with zero), and this federate knows the program's entity with
+  // its marking. This federate keeps draining, so it answers update requests.
+  const char* const zeroMass = "Mass: 0.000000\n\n";
   auto done = [&] {
     DtReflectedEntity* e = list->first();
-    return program.out().find(expected) != std::string::npos && e && !e->esr()->markingText().empty();
+    return program.out().find(expected) != std::string::npos &&
+           program.out().find(zeroMass) != std::string::npos && e && !e->esr()->markingText().empty();
   };
   auto start = std::chrono::steady_clock::now();
   while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
@@ -115,7 +118,6 @@ TEST(FomExtendProgram, PrintsReceivedFireWithItsTemperature) {
   EXPECT_EQ(seen->esr()->entityType(), DtEntityType(1, 1, 225, 1, 1, 0, 0));
   EXPECT_EQ(seen->esr()->algorithm(), 4);
   // The entity without Mass prints the Mass line with zero.
-  ASSERT_TRUE(program.waitFor("Mass: 0.000000\n\n", false, 30.0)) << program.out();
   EXPECT_TRUE(entityBlockWithMass(program.out(), "Mass: 0.000000\n")) << program.out();
   EXPECT_NE(program.out().find("Sender"), std::string::npos);
 

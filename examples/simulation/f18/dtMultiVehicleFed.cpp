@@ -27,6 +27,12 @@ bool DtMultiVehicleFed::initializeExConn(double timeout, DtF18Initializer* initi
     std::cerr << "Failed to open connection error: " << status << "." << std::endl;
     return false;
   }
+#if defined(DtHLA)
+  // Updates go out whether or not the RTI says anyone listens.
+  conn_->ignoreAdvisories();
+  conn_->setExecutionStatus(DtQVDExecStatusInitializing);
+  conn_->drainInput(1.0, 0.5);
+#endif
   setSimTime(0.0);
   clock_ = conn_->clock();
   vehicles_.setMaxNumberThreads(initializer->maxNumberWorkerThreads());
@@ -45,7 +51,11 @@ bool DtMultiVehicleFed::initializeExConn(double timeout, DtF18Initializer* initi
     std::cout << "Unknown execution mode, default to parallel execution." << std::endl;
   }
 
+#if defined(DtHLA)
+  remoteEntities_ = new DtReflectedEntityList(conn_, false, nullptr);
+#else
   remoteEntities_ = new DtReflectedEntityList(conn_, false, false, 10007);
+#endif
   remoteEntities_->setTimeoutInterval(timeout);
   remoteEntities_->discoverOnlyWhenEntityTypeKnown(true);
   DtVehicleDetonation::addCallback(conn_, &DtMultiVehicleFed::theDetonationCb, this);

@@ -43,7 +43,7 @@ DtVehicleSim::DtVehicleSim(double refLatitude, double refLongitude, DtExerciseCo
       turret_(nullptr),
       gun_(nullptr) {
 #if defined(DtHLA1516)
-  entityPub_ = new DtEntityPublisher(type, conn, name.c_str(), nullptr);
+  entityPub_ = new DtEntityPublisher(type, conn, algorithm, 0, DtEntityPublisher::guiseSameAsType(), name, nullptr);
 #else
   (void)name;  // DIS entities have no object name
   entityPub_ = new DtEntityPublisher(type, conn, id);
@@ -192,7 +192,7 @@ void DtVehicleSim::fireMunition() {
     }
   }
 #if defined(DtHLA1516)
-  if (nearest) fireMunition(nearest->globalId());
+  if (nearest) fireMunition(nearest->name());
 #else
   if (nearest) fireMunition(nearest->entityId());
 #endif
@@ -239,7 +239,13 @@ void DtVehicleSim::detonateMunition() {
   det.setTargetId(pendingFire_->targetId());
   det.setVelocity(DtVector32(0, 0, 0));
   det.setEntityLocation(DtVector32(0, 0, 0));
+#if defined(DtHLA1516)
+  // Objects are known by their names on HLA.
+  DtReflectedEntity* target =
+      entities_ ? static_cast<DtReflectedEntity*>(entities_->lookupObj(pendingFire_->targetId())) : nullptr;
+#else
   DtReflectedEntity* target = entities_ ? entities_->lookup(pendingFire_->targetId()) : nullptr;
+#endif
   if (target) {
     DtVector64 toTarget = target->esr()->location() - pendingFire_->location();
     det.setVelocity(DtVector32(static_cast<float>(toTarget.x() / theMunitionFlightTime),

@@ -5,10 +5,17 @@
 #pragma once
 #include <dtObjectPublisherContainer.h>
 #include <qv/topoView.h>
+#if defined(DtHLA)
+#include <qvhla/entityPublisher.h>
+#include <qvhla/exerciseConn.h>
+#include <qvhla/reflectedEntity.h>
+#include <qvhla/warfareInteractions.h>
+#else
 #include <qvdis/exerciseConn.h>
 #include <qvdis/objectPublisher.h>
 #include <qvdis/reflectedObject.h>
 #include <qvdis/warfarePdus.h>
+#endif
 
 #if defined(DtHLA1516)
 typedef DtFireInteraction DtVehicleFire;

@@ -62,12 +62,29 @@ int runFleet(int argc, char** argv) {
 
   const double dt = initializer.deltaTime();
   DtVehicleSim::myDt = dt;
+  DtClock* clock = fleet.clock();
+#if defined(DtHLA1516)
+  // The federation sees the fleet go through its execution states.
+  DtExerciseConn* conn = fleet.exerciseConn();
+  std::cout << "[" << clock->elapsedRealTime() << ", 0] Initializing" << std::endl;
+  conn->setExecutionStatus(DtQVDExecStatusInitializing);
+  fleet.drainInput(0.1);
   fleet.initializeFleet(0, initializer.count(), &initializer);
   fleet.drainInput(dt);
   fleet.publish();
-
+  conn->setExecutionStatus(DtQVDExecStatusPaused);
+  fleet.drainInput(0.1);
+  std::cout << "[" << clock->elapsedRealTime() << ", 0] Initialized" << std::endl;
   const double outputInterval = initializer.outputInterval();
-  DtClock* clock = fleet.clock();
+  std::cout << "[" << clock->elapsedRealTime() << ", 0] Executing" << std::endl;
+  conn->setExecutionStatus(DtQVDExecStatusExecuting);
+  fleet.drainInput(0.1);
+#else
+  fleet.initializeFleet(0, initializer.count(), &initializer);
+  fleet.drainInput(dt);
+  fleet.publish();
+  const double outputInterval = initializer.outputInterval();
+#endif
   clock->start();
   double previousStart = clock->elapsedRealTime();
   std::cout << std::fixed;

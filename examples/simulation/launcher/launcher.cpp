@@ -5,7 +5,11 @@
 #include "missile.h"
 #include <dtExchangeFrame.h>
 #include <qv/sleep.h>
+#if defined(DtHLA)
+#include <qvhla/warfareInteractions.h>
+#else
 #include <qvdis/warfarePdus.h>
+#endif
 
 namespace {
 const DtEntityType kLauncherType(1, 1, 225, 28, 2, 2, 2);

@@ -5,8 +5,13 @@
 #include "dtLauncherInitializer.h"
 #include <qv/matrix.h>
 #include <qv/topoView.h>
+#if defined(DtHLA)
+#include <qvhla/entityPublisher.h>
+#include <qvhla/exerciseConn.h>
+#else
 #include <qvdis/exerciseConn.h>
 #include <qvdis/objectPublisher.h>
+#endif
 
 class Missile {
 public:

@@ -19,6 +19,9 @@ public:
   ~DtEntityPublisher() override;
 
   static const DtEntityType& guiseSameAsType();
+  // The thresholds new entity thresholders start from (DtThresholder).
+  static void setDfltRotationThreshold(double radians);
+  static void setDfltTranslationThreshold(double metres);
   static void setStateRepCreator(DtEntityStateRepCreator creator);
   static DtEntityStateRepCreator stateRepCreator();
   // The RPR object class of an entity type ("Aircraft", "GroundVehicle",

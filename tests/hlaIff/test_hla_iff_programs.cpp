@@ -171,7 +171,7 @@ TEST(HlaIffPrograms, AerodromeListenPrintsEachUpdateWithItsRunways) {
   const std::string domain = domainOf("a0");
   ChildProcess listen(AERODROME_LISTEN, {}, true, testEnv("a0"), workDir());
   ASSERT_TRUE(listen.waitForLine("Executing")) << listen.out() << listen.err();
-  EXPECT_EQ(listen.out().substr(0, 40), "[0,   0] Initializing\n[0,   0] Executing\n");
+  EXPECT_EQ(listen.out().substr(0, 41), "[0,   0] Initializing\n[0,   0] Executing\n");
 
   setenv("QV_RTI_DOMAIN", domain.c_str(), 1);
   setenv("QV_FOM_PATH", FOM_DIR, 1);

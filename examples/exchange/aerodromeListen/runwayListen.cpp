@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
 
 #if defined(DtHLA)
     std::cout << "[" << clock->simTime() << ",  " << " 0] Initializing" << std::endl;
-    conn.setExecutionStatus(1);
+    conn.setExecutionStatus(DtQVDExecStatusInitializing);
     conn.drainInput(0.1, 0.0);
 #endif
     if (!DtExchangeFrame::connectionUsable(status)) return -1;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
 #if defined(DtHLA)
     std::cout << "[" << clock->simTime() << ",  " << " 0] Executing" << std::endl;
-    conn.setExecutionStatus(3);
+    conn.setExecutionStatus(DtQVDExecStatusExecuting);
     conn.drainInput(0.1, 0.0);
     int running = 1;
     conn.addRtiErrorCb(DtRtiShutdownHandler, &running);

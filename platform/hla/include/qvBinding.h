@@ -34,3 +34,5 @@
 #include <qvhla/reflectedEntity.h>
 #include <qvhla/rprFomMapper.h>
 #include <qvhla/warfareInteractions.h>
+#include <qvhla/iffObjects.h>
+#include <qvhla/aerodromeObjects.h>

@@ -29,3 +29,7 @@ private:
   double version_;
   int revision_;
 };
+
+// Registers the coders of the IFF and Aerodrome classes and of the
+// Interrogation and Reply interactions (the RPR mapper does).
+void DtAddRprIffAndAerodromeMapping(DtFomMapper& mapper);

@@ -32,4 +32,6 @@
 #include <qvhla/entityPublisher.h>
 #include <qvhla/reflectedEntity.h>
 #include <qvhla/rprFomMapper.h>
+#include <qvhla/netnFomMapper.h>
+#include <qvhla/reflectedClassLists.h>
 #include <qvhla/warfareInteractions.h>

@@ -26,6 +26,12 @@ public:
   DtDdmFederateAmbassador() {}
   ~DtDdmFederateAmbassador() override {}
 
+  // The forms not overridden stay the toolkit's.
+  using DtQvdFederateAmbassador::discoverObjectInstance;
+  using DtQvdFederateAmbassador::receiveInteraction;
+  using DtQvdFederateAmbassador::reflectAttributeValues;
+  using DtQvdFederateAmbassador::removeObjectInstance;
+
 #if defined(DtHLA13)
   void discoverObjectInstance(RTI::ObjectHandle theObject, RTI::ObjectClassHandle theObjectClass,
                               const char* theObjectName) override;

@@ -24,7 +24,7 @@ target_compile_definitions(test_hla_monitor_programs PRIVATE FOM_PATH="${monitor
 add_dependencies(test_hla_monitor_programs qvRtiExec qvRtiAdmin)
 foreach(p hlaMonitor-hla4:HLA_MONITOR_4 hlaMonitor-hla1516:HLA_MONITOR_1516 hlaMonitor-hla13:HLA_MONITOR_13
           reflectCheck-hla1516:REFLECT_CHECK_1516 interactionCheck-hla4:INTERACTION_CHECK_4
-          regionTalk-hla1516:REGION_TALK_1516)
+          regionTalk-hla1516:REGION_TALK_1516 regionTalk-hla13:REGION_TALK_13)
   string(REPLACE ":" ";" p ${p})
   list(GET p 0 program)
   list(GET p 1 define)

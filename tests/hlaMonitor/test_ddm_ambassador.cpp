@@ -1,6 +1,7 @@
 // The region-recording ambassador of the HLA monitor, driven with real RTI
 // types (regions made by the stand-in RTI) in the flavour of this build.
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <qvBinding.h>
@@ -88,7 +89,9 @@ RegionHandle region(Federate& f, const std::vector<std::pair<DimensionHandle, st
 }
 
 DtObjectInstanceHandle newObject(Federate& f, const char* name) {
+  f.conn->publishObjectClass(f.thing, f.thing->attributeHandleSet());
   DtHlaObject* o = f.conn->registerObject(f.thing, name, nullptr);
+  EXPECT_NE(o, nullptr);
   return o ? o->objectId() : DtObjectInstanceHandle();
 }
 
@@ -157,6 +160,8 @@ TEST(DdmAmbassador, ObjectRecordsFollowTheRegionsOfEachUpdate) {
   f.amb->setXHandle(d.x);
   f.amb->setYHandle(d.y);
   DtObjectInstanceHandle a = newObject(f, "a"), never = newObject(f, "never");
+  ASSERT_TRUE(a.isValid());
+  ASSERT_NE(a, never);
   RegionHandle xy = region(f, {{d.x, {10, 20}}, {d.y, {30, 40}}});
   RegionHandle xOnly = region(f, {{d.x, {5, 6}}});
   RegionHandle zOnly = region(f, {{d.z, {1, 2}}});
@@ -271,6 +276,33 @@ private:
   char value_[4] = {0, 0, 0, 7};
 };
 
+// The parameters of an interaction, with the region it was sent with.
+class ParamSet : public RTI::ParameterHandleValuePairSet {
+public:
+  explicit ParamSet(RTI::Region* region) : region_(region) {}
+  RTI::ULong size() const override { return 0; }
+  RTI::Handle getHandle(RTI::ULong) const override { return 0; }
+  RTI::ULong getValueLength(RTI::ULong) const override { return 0; }
+  void getValue(RTI::ULong, char*, RTI::ULong& n) const override { n = 0; }
+  char* getValuePointer(RTI::ULong, RTI::ULong& n) const override {
+    n = 0;
+    return nullptr;
+  }
+  RTI::TransportType getTransportType() const override { return 0; }
+  RTI::OrderType getOrderType() const override { return 0; }
+  RTI::Region* getRegion() const override { return region_; }
+  void add(RTI::Handle, const char*, RTI::ULong) override {}
+  void remove(RTI::Handle) override {}
+  void moveFrom(const RTI::ParameterHandleValuePairSet&, RTI::ULong&) override {}
+  void empty() override {}
+  RTI::ULong start() const override { return 0; }
+  RTI::ULong valid(RTI::ULong) const override { return 0; }
+  RTI::ULong next(RTI::ULong i) const override { return i + 1; }
+
+private:
+  RTI::Region* region_;
+};
+
 RTI::Region* region(Federate& f, RTI::ULong extents, RTI::ULong lx, RTI::ULong ux, RTI::ULong ly, RTI::ULong uy) {
   RTI::SpaceHandle space = f.rti->getRoutingSpaceHandle("BenchmarkGeographicSpace");
   RTI::Region* r = f.rti->createRegion(space, extents);
@@ -342,6 +374,10 @@ TEST(DdmAmbassador, InteractionRegionIsTheLastOneReceived) {
   std::unique_ptr<RTI::ParameterHandleValuePairSet> params(RTI::ParameterSetFactory::create(1));
   f.amb->receiveInteraction(f.ping->handle(), *params, "");
   expectEmpty(f.amb->lastInteractionRegion(), "without region");
+  f.amb->receiveInteraction(f.ping->handle(), ParamSet(xy), "");
+  expectInfo(f.amb->lastInteractionRegion(), 10, 30, 20, 40, true, "with region");
+  f.amb->receiveInteraction(f.ping->handle(), *params, "");
+  expectInfo(f.amb->lastInteractionRegion(), 10, 30, 20, 40, true, "without region: unchanged");
   f.amb->clearLastInteractionRegion();
   expectEmpty(f.amb->lastInteractionRegion(), "cleared");
   f.rti->deleteRegion(xy);

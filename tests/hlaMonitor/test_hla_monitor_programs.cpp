@@ -62,11 +62,11 @@ TEST(HlaMonitor, InteractionsPrintInBlocks) {
 }
 #endif
 
-#if defined(HLA_MONITOR_1516) && defined(REGION_TALK_1516)
-TEST(HlaMonitor, DdmDumpFollowsTheMovingTalker) {
-  Env env = testEnv("ddm");
-  auto m = monitor(HLA_MONITOR_1516, {"-d", "-x", "QuorvidDDM", "-F", "example-ddm.xml"}, env);
-  ChildProcess talker(REGION_TALK_1516, {}, true, env);
+void ddmDumpFollowsTheMovingTalker(const char* monitorProgram, const char* talkerProgram, const char* fom,
+                                   const std::string& name) {
+  Env env = testEnv(name);
+  auto m = monitor(monitorProgram, {"-d", "-x", "QuorvidDDM", "-F", fom}, env);
+  ChildProcess talker(talkerProgram, {}, true, env);
   // The talker flies north: its region's bounds change, so new blocks come.
   ASSERT_TRUE(m->waitFor("DDM Info: \n -- Lower X Bound: ", false, 30.0)) << m->out() << m->err();
   for (int i = 0; i < 40 && countOf(m->out(), " -- Lower X Bound: ") < 3; ++i) m->pump(0.5);
@@ -80,6 +80,30 @@ TEST(HlaMonitor, DdmDumpFollowsTheMovingTalker) {
   EXPECT_LT(ly, uy);
   quitAll({&talker, m.get()});
   EXPECT_EQ(m->status(), 0);
+}
+
+#if defined(HLA_MONITOR_1516) && defined(REGION_TALK_1516)
+TEST(HlaMonitor, DdmDumpFollowsTheMovingTalker1516) {
+  ddmDumpFollowsTheMovingTalker(HLA_MONITOR_1516, REGION_TALK_1516, "example-ddm.xml", "ddm16");
+}
+#endif
+
+#if defined(HLA_MONITOR_13) && defined(REGION_TALK_13)
+TEST(HlaMonitor, DdmDumpFollowsTheMovingTalker13) {
+  ddmDumpFollowsTheMovingTalker(HLA_MONITOR_13, REGION_TALK_13, "example-ddm.fed", "ddm13");
+}
+#endif
+
+#if defined(HLA_MONITOR_1516)
+TEST(HlaMonitor, FailedRegionEndsWith255) {
+  Env env = testEnv("region");
+  // A FOM without the dimensions X and Y.
+  ChildProcess m(HLA_MONITOR_1516, {"--subWithDdm", "-x", "example-qvdExtend", "-F", "example-qvdExtend.xml"}, true,
+                 env);
+  ASSERT_TRUE(m.ended());
+  EXPECT_EQ(m.status(), 255);
+  EXPECT_EQ(m.out().rfind("Caught exception creating region: ", 0), 0u) << m.out();
+  EXPECT_NE(m.out().find("\nExiting...\n"), std::string::npos) << m.out();
 }
 #endif
 

@@ -43,7 +43,9 @@ protected:
     amb->setXHandle(x);
     amb->setYHandle(y);
     // A remote object as the ambassador sees it: discovered, then updated.
+    conn->publishObjectClass(thing, thing->attributeHandleSet());
     DtHlaObject* local = conn->registerObject(thing, "thing-1", nullptr);
+    ASSERT_NE(local, nullptr);
     id = local->objectId();
     amb->discoverObjectInstance(id, thing->handle(), L"thing-1", FederateHandle());
     obj = conn->lookupObject(id);
@@ -179,7 +181,39 @@ TEST_F(Print, ClearScreenComesFirst) {
   inter.setExConn(conn.get());
   inter.setClassDesc(ping);
   receiveInterCb(&inter, nullptr);
-  EXPECT_EQ(take().substr(0, 8 + 60), std::string("\033[H\033[2J") + kSep);
+  EXPECT_EQ(take().substr(0, 7 + 61), std::string("\033[H\033[2J") + kSep + "\n");
+}
+
+// The producing federate's name comes with a real reflection.
+TEST_F(Print, ProducerNameOfARealReflection) {
+  DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_SUCCESS;
+  DtExerciseConn publisher("MonitorPrint", "alpha-fed", nullptr, "monitor-test.xml", &status);
+  ASSERT_EQ(status, 0);
+  struct Seen {
+    DtHlaObject* obj = nullptr;
+  } seen;
+  conn->addDiscoverObjectCallback(
+      thing->handle(),
+      [](DtHlaObject* o, void* usr) {
+        if (o->name() == "sent") static_cast<Seen*>(usr)->obj = o;
+      },
+      &seen);
+  thing->subscribe();
+  DtObjClassDesc* pubThing = publisher.fomDescription()->objClassByName("Thing");
+  publisher.publishObjectClass(pubThing, pubThing->attributeHandleSet());
+  DtHlaObject* sent = publisher.registerObject(pubThing, "sent", nullptr);
+  ASSERT_NE(sent, nullptr);
+  DtAttributeHandle h;
+  pubThing->attributeHandle("Value", h);
+  AttributeHandleValueMap m;
+  m[h] = VariableLengthData("\x00\x00\x00\x09", 4);
+  for (int i = 0; i < 200 && !(seen.obj && !seen.obj->producingFederateName().empty()); ++i) {
+    publisher.updateObject(sent, DtAttrHandleValuePairSet(m));
+    publisher.drainInput(-1.0, 0.0);
+    conn->drainInput(0.05, 0.05);
+  }
+  ASSERT_NE(seen.obj, nullptr);
+  EXPECT_EQ(seen.obj->producingFederateName(), "alpha-fed");
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ void header(const char* what, DtExerciseConn* conn) {
             << theSeperator;
 }
 
-void regionLines(const RegionInfo& r, bool flushEach) {
-  std::cout << " -- Lower X Bound: " << r.lowerX << (flushEach ? "\n" : "\n");
+// Lower X, upper X, lower Y, upper Y.
+void regionLines(const RegionInfo& r) {
+  std::cout << " -- Lower X Bound: " << r.lowerX << "\n";
   std::cout << " -- Upper X Bound: " << r.upperX << "\n";
   std::cout << " -- Lower Y Bound: " << r.lowerY << "\n";
   std::cout << " -- Upper Y Bound: " << r.upperY << "\n";
-  if (flushEach) std::cout.flush();
 }
 
 DtDdmFederateAmbassador* ddmAmbassador(DtExerciseConn* conn) {
@@ -97,7 +97,7 @@ void reflectCb(const DtStateMsg& msg, DtHlaObject* obj, void*) {
       myRegionInfo[obj->objectId()] = info;
       header("Update", conn);
       objectLines(obj);
-      regionLines(info, false);
+      regionLines(info);
     } else {
       header("Update", conn);
       objectLines(obj);
@@ -114,7 +114,7 @@ void reflectCb(const DtStateMsg& msg, DtHlaObject* obj, void*) {
     std::cout << "DDM Region Data: ";
     if (info.valid) {
       std::cout << "\n";
-      regionLines(info, false);
+      regionLines(info);
     } else {
       std::cout << "None" << "\n";
     }

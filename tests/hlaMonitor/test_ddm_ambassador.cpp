@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <qvBinding.h>
+#if defined(DtHLA4)
+#include <RTI/time/HLAfloat64Time.h>
+#endif
 #include <string>
 #include <unistd.h>
 #include "ddmFederateAmbassador.h"
@@ -241,6 +244,28 @@ TEST(DdmAmbassador, HandlesNeverSetRecordNothing) {
   expectEmpty(f.amb->regionInfoForObject(a), "no handles");
   EXPECT_EQ(f.updates, 1);
 }
+
+#if defined(DtHLA4)
+// Time-stamped interactions and removals are recorded as the receive-order ones are.
+TEST(DdmAmbassador, TimeStampedFormsRecordToo) {
+  Federate f("t");
+  Dims d = dims(f);
+  f.amb->setXHandle(d.x);
+  f.amb->setYHandle(d.y);
+  RegionHandleSet xy{region(f, {{d.x, {10, 20}}, {d.y, {30, 40}}})};
+  rti1516_2025::HLAfloat64Time when(3.0);
+  DtRti::ParameterHandleValueMap none;
+  f.amb->receiveInteraction(f.ping->handle(), none, tag(), DtRti::TransportationTypeHandle(), DtRti::FederateHandle(),
+                            &xy, when, DtRti::TIMESTAMP, DtRti::RECEIVE, nullptr);
+  expectInfo(f.amb->lastInteractionRegion(), 10, 30, 20, 40, true, "time-stamped interaction");
+  DtObjectInstanceHandle a = newObject(f, "a");
+  discover(f, a);
+  reflect(f, a, &xy);
+  expectInfo(f.amb->regionInfoForObject(a), 10, 30, 20, 40, true, "reflected");
+  f.amb->removeObjectInstance(a, tag(), DtRti::FederateHandle(), when, DtRti::TIMESTAMP, DtRti::RECEIVE, nullptr);
+  expectEmpty(f.amb->regionInfoForObject(a), "removed with a time stamp");
+}
+#endif
 
 #else  // HLA 1.3
 

@@ -216,4 +216,34 @@ TEST_F(Print, ProducerNameOfARealReflection) {
   EXPECT_EQ(seen.obj->producingFederateName(), "alpha-fed");
 }
 
+// The class lists: inert without their class, keeping objects with it.
+TEST_F(Print, ClassListsFollowTheirClassOnly) {
+  DtReflectedDesignatorList designators(conn.get());
+  EXPECT_FALSE(designators.classKnown());
+  EXPECT_TRUE(designators.objectClasses().empty());
+  DtReflectedLinearObjectList lines(conn.get());
+  ASSERT_TRUE(lines.classKnown());
+  ASSERT_EQ(lines.objectClasses().size(), 1u);
+
+  DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_SUCCESS;
+  DtExerciseConn publisher("MonitorPrint", "lines-fed", nullptr, "monitor-test.xml", &status);
+  ASSERT_EQ(status, 0);
+  DtObjClassDesc* cls = publisher.fomDescription()->objClassByName("LinearObject");
+  publisher.publishObjectClass(cls, cls->attributeHandleSet());
+  DtHlaObject* sent = publisher.registerObject(cls, "line-1", nullptr);
+  ASSERT_NE(sent, nullptr);
+  DtAttributeHandle h;
+  cls->attributeHandle("Segments", h);
+  AttributeHandleValueMap m;
+  m[h] = VariableLengthData("\x01", 1);
+  for (int i = 0; i < 200 && lines.count() == 0; ++i) {
+    publisher.updateObject(sent, DtAttrHandleValuePairSet(m));
+    publisher.drainInput(-1.0, 0.0);
+    conn->drainInput(0.05, 0.05);
+  }
+  ASSERT_EQ(lines.count(), 1);
+  EXPECT_EQ(lines.firstObj()->name(), "line-1");
+  EXPECT_EQ(designators.count(), 0);
+}
+
 }  // namespace

@@ -33,7 +33,8 @@ private:
         : DtReflectedClassList(conn, ClassName, true, regions, name.empty() ? DtString(#ListName) : name) {} \
   }
 
-// Aggregates: like the entity list, an aggregate may wait for its type.
+// Aggregates. The flag is kept for callers that set it; aggregates here carry
+// no decoded type to wait for, so every one is discovered at its first update.
 class DtReflectedAggregateList : public DtReflectedClassList {
 public:
   explicit DtReflectedAggregateList(DtExerciseConn* conn, bool discoverOnlyWhenTypeKnown = false,

@@ -33,6 +33,8 @@
 #include <qvhla/entityPublisher.h>
 #include <qvhla/reflectedEntity.h>
 #include <qvhla/rprFomMapper.h>
+#include <qvhla/netnFomMapper.h>
+#include <qvhla/reflectedClassLists.h>
 #include <qvhla/warfareInteractions.h>
 #include <qvhla/iffObjects.h>
 #include <qvhla/aerodromeObjects.h>

@@ -1,6 +1,7 @@
 #include <qvhla/fomDescription.h>
 #include <qvhla/fomMapper.h>
 #include <qvhla/interaction.h>
+#include <qvhla/netnFomMapper.h>
 
 namespace {
 // Entries for a class and those above it, nearest class first.
@@ -160,6 +161,8 @@ void DtFomMapper::registerMapperLibrary(const DtString& name, Creator creator) {
 }
 
 DtFomMapper* DtFomMapper::createFromLibrary(const DtString& name, const char* initData) {
+  static const bool builtIns = (DtRegisterBuiltInMapperLibraries(), true);
+  (void)builtIns;
   auto it = libraries().find(name);
   return it == libraries().end() ? nullptr : it->second(initData);
 }

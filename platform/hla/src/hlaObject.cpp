@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <qv/dump.h>
 #include <qv/entityStateRepository.h>
 #include <qvhla/exerciseConn.h>
 #include <qvhla/fomDescription.h>
 #include <qvhla/fomMapper.h>
 #include <qvhla/hlaObject.h>
+#include <qvhla/hlaStateDecoder.h>
+#include <qvhla/rprFomMapper.h>
 
 namespace {
 void hexBytes(std::ostream& os, const char* data, int len) {
@@ -44,7 +47,30 @@ void DtStateMsg::printDecoded(DtHlaObject* obj, bool fullReport, std::ostream& o
   os << "Object class: " << (desc ? desc->name().c_str() : "") << "\n";
   for (const auto& a : values_->map())
     os << "  " << attrName(desc, a.first) << " (" << DtValueLength(a.second) << " bytes)\n";
-  (void)fullReport;
+  if (!fullReport) return;
+  // The values: each attribute's bytes, then the state the FOM mapping
+  // decodes from them where it keeps the class in a repository.
+  std::ostream* saved = &DtDumpOut();
+  DtSetDumpStream(&os);
+  for (const auto& a : values_->map())
+    DtDumpHexBytes(attrName(desc, a.first), reinterpret_cast<const unsigned char*>(DtValueBytes(a.second)),
+                   DtValueLength(a.second));
+  DtExerciseConn* conn = obj ? obj->exerciseConn() : nullptr;
+  std::unique_ptr<DtStateRepository> rep;
+  if (desc && conn && conn->fomDescription()) {
+    DtObjClassDesc* entity = conn->fomDescription()->objClassByName("BaseEntity");
+    DtObjClassDesc* emitter = conn->fomDescription()->objClassByName("EmitterSystem");
+    if (entity && (desc == entity || desc->liesUnder(entity))) rep.reset(new DtEntityStateRepository());
+    else if (emitter && (desc == emitter || desc->liesUnder(emitter))) rep.reset(new DtEmitterSystemRepository());
+  }
+  if (rep && conn->fomMapper()) {
+    std::unique_ptr<DtHlaStateDecoder> decoder(conn->fomMapper()->stateDecoderFactory()->createDecoder(conn, desc));
+    if (decoder) {
+      decoder->decode(rep.get(), *values_);
+      rep->printData();
+    }
+  }
+  DtSetDumpStream(saved);
 }
 
 void DtStateMsg::printDecoded(DtHlaObject* obj, bool fullReport) const {

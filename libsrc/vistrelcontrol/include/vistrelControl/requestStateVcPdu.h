@@ -1,6 +1,7 @@
 // Asks a viewer for its current view mode: the control header alone.
 #pragma once
 #include <vistrelControl/vistrelControlPdu.h>
+#include <vistrelControl/vistrelControlRegister.h>
 
 class DtRequestStateVCPdu : public DtVistrelControlPdu {
 public:
@@ -22,5 +23,3 @@ public:
 DtVistrelControlPdu* DtNewViewControlPdu(DtViewerCommand command);
 // DtNewViewControlPdu, else the current-form draw PDU for the command, or null.
 DtVistrelControlPdu* DtNewVistrelControlPdu(DtViewerCommand command);
-// Registration hook; the DIS build has nothing to register.
-void DtVistrelControlRegister(DtExerciseConn* conn);

@@ -236,12 +236,14 @@ int main(int argc, char** argv) {
     if (fom->objClassByName("PawnixObject")) lists.emplace_back(new DtReflectedPawnixObjectList(c, r, ""));
     lists.emplace_back(new DtReflectedEmitterSystemList(c, true, r, ""));
     lists.emplace_back(new DtReflectedRadioReceiverList(c, r, ""));
+    lists.emplace_back(new DtReflectedIffList(c, r ? *r : DtRegionSet(), ""));
     lists.emplace_back(new DtReflectedGriddedDataList(c, r, ""));
     lists.emplace_back(new DtReflectedActiveSonarList(c, r, ""));
     lists.emplace_back(new DtReflectedPropulsionNoiseList(c, r, ""));
     lists.emplace_back(new DtReflectedAdditionalPassiveActivitiesList(c, r, ""));
     lists.emplace_back(new DtReflectedLinearObjectList(c, r, ""));
 #if defined(DtHLA4)
+    lists.emplace_back(new DtReflectedAerodromeList(c, r ? *r : DtRegionSet()));
     lists.emplace_back(new DtReflectedTimeAndDateList(c, r));
     lists.emplace_back(new DtReflectedLandSurfaceList(c, r));
     lists.emplace_back(new DtReflectedSubsurfaceLayerList(c, r));

@@ -33,3 +33,6 @@
 #include <qvhla/reflectedEntity.h>
 #include <qvhla/rprFomMapper.h>
 #include <qvhla/warfareInteractions.h>
+#include <qvhla/dataInteractions.h>
+#include <qvhla/environmentProcess.h>
+#include <qvhla/radioObjects.h>

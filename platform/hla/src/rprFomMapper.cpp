@@ -231,4 +231,5 @@ DtRprFomMapper::DtRprFomMapper(double rprFomVersion, int rprFomRevision)
     stateDecoderFactory()->addAttributeDecoder(e.cls, e.attr, e.dec);
   }
   DtAddRprWarfareMapping(*this);
+  DtAddRprExchangeMapping(*this);
 }

@@ -29,3 +29,6 @@ private:
   double version_;
   int revision_;
 };
+
+// SetData, RadioSignal, RadioTransmitter and EnvironmentProcess (the RPR mapper registers them).
+void DtAddRprExchangeMapping(DtFomMapper& mapper);

@@ -114,7 +114,13 @@ DtRadioTransmitterPublisher::DtRadioTransmitterPublisher(DtRadioTransmitterRepos
                                                          const DtString& name, const DtRegionSet* regions)
     : DtObjectPublisher(conn, rep, rep ? rep->clone(false) : new DtRadioTransmitterRepository(), false, regions),
       rep_(rep) {
-  if (rep_) setHlaObject(kClass, encoderFor(conn), decoderFor(conn), name, regions);
+  if (!rep_) return;
+  // A name the RTI refuses (one made from an RTI-chosen entity name starts
+  // with the reserved "HLA") leaves the choice to the RTI: the transmitter
+  // names its entity in HostObjectIdentifier anyway.
+  if (!setHlaObject(kClass, encoderFor(conn), decoderFor(conn), name, regions) && !name.empty() && conn &&
+      conn->isJoined() && conn->fomDescription() && conn->fomDescription()->objClassByName(kClass))
+    setHlaObject(kClass, encoderFor(conn), decoderFor(conn), "", regions);
 }
 
 DtRadioTransmitterPublisher::~DtRadioTransmitterPublisher() { delete approxRemoteRep(); }

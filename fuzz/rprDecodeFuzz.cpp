@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <qvhla/rprCoding.h>
+#include <qvhla/rprRecordCoding.h>
 
 namespace {
 template <class T, class Dec, class Enc>
@@ -32,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   roundTrip<DtVector64>(data, size, decodeWorldLocation, encodeWorldLocation);
   roundTrip<DtVector32>(data, size, decodeVector32, encodeVector32);
   roundTrip<std::vector<PartRecord>>(data, size, decodeParts, encodeParts);
+  roundTrip<std::vector<FixedDatum>>(data, size, decodeFixedDatums, encodeFixedDatums);
+  roundTrip<std::vector<VariableDatum>>(data, size, decodeVariableDatums, encodeVariableDatums);
+  roundTrip<std::string>(data, size, decodeOctets, encodeOctets);
+  roundTrip<std::vector<EnvironmentRecord>>(data, size, decodeEnvironmentRecords, encodeEnvironmentRecords);
   for (int width : {1, 2, 4, 8}) {
     auto dec = [width](const void* d, size_t n, std::uint64_t& v) { return decodeUnsigned(d, n, width, v); };
     auto enc = [width](std::uint64_t v) { return encodeUnsigned(v, width); };

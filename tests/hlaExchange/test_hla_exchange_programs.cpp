@@ -89,6 +89,12 @@ TEST(HlaExchangePrograms, AnUnknownFomFileFailsTheConnection) {
     EXPECT_EQ(p.status(), 255) << c.program << p.err();
     EXPECT_EQ(p.out(), c.out) << c.program;
   }
+  // Set-data does not look at the connection: it runs on, inert, until asked to quit.
+  ChildProcess setData(SET_DATA_HLA1516, {"--fedFileName", "noSuchFom.xml"}, true, env);
+  setData.pump(1.5);
+  ASSERT_TRUE(setData.quit());
+  EXPECT_EQ(setData.status(), 0) << setData.err();
+  EXPECT_EQ(setData.out(), "");
 }
 
 // A talk build against the RTI probe of its API: the probe sees the fire

@@ -1,11 +1,11 @@
 // Talk, listen and set-data run as a user runs them, each test in its own
 // test domain of the stand-in RTI (federation execution "Tarnuvo-2025").
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <qvhla/dataInteractions.h>
 #include <qvhla/exerciseConn.h>
-#include <regex>
 #include <sstream>
 #include <unistd.h>
 #include "childProcess.h"
@@ -26,6 +26,34 @@ std::vector<std::string> linesWith(const std::string& out, const std::string& wh
   while (std::getline(in, l))
     if (l.find(what) != std::string::npos) lines.push_back(l);
   return lines;
+}
+
+// Whole-line match of a pattern in which @ stands for digits, ~ for a number
+// with two decimals (maybe negative), ^ for text without double quotes.
+bool matches(const std::string& s, const char* pattern) {
+  size_t at = 0;
+  auto digits = [&]() {
+    size_t from = at;
+    while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
+    return at > from;
+  };
+  for (const char* p = pattern; *p; ++p) {
+    if (*p == '@') {
+      if (!digits()) return false;
+    } else if (*p == '~') {
+      if (at < s.size() && s[at] == '-') ++at;
+      if (!digits() || at >= s.size() || s[at++] != '.') return false;
+      size_t from = at;
+      if (!digits() || at - from != 2) return false;
+    } else if (*p == '^') {
+      size_t from = at;
+      while (at < s.size() && s[at] != '"') ++at;
+      if (at == from) return false;
+    } else if (at >= s.size() || s[at++] != *p) {
+      return false;
+    }
+  }
+  return at == s.size();
 }
 
 // Shuts the federation execution down from outside, as an operator would.
@@ -56,11 +84,10 @@ TEST(HlaExchangePrograms, ListenSeesTalksAircraftAndFireUntilTalkEnds) {
   EXPECT_EQ(status.size(), lines) << listen.out();
 
   EXPECT_EQ(linesWith(listen.out(), "Fire Interaction from ").size(), 1u) << listen.out();
-  const std::regex line(
-      "\\[\\d+\\.\\d\\d, \\d+\\] #entities: 1 #updates received: \\d+, First entity: \"[^\"]+\"  position: "
-      "\\(-?\\d+\\.\\d\\d, -?\\d+\\.\\d\\d, -100\\.00\\)");
   ASSERT_GE(status.size(), 3u) << listen.out();
-  for (const std::string& l : status) EXPECT_TRUE(std::regex_match(l, line)) << l;
+  for (const std::string& l : status)
+    EXPECT_TRUE(matches(l, "[~, @] #entities: 1 #updates received: @, First entity: \"^\"  position: (~, ~, -100.00)"))
+        << l;
   // The aircraft flies east: x grows from one status line to the next.
   auto xOf = [](const std::string& l) { return std::atof(l.substr(l.find("position: (") + 11).c_str()); };
   EXPECT_LT(xOf(status.front()), xOf(status.back()));

@@ -8,6 +8,8 @@
 #include <qvhla/rprCoding.h>
 #include <qvhla/rprIffCoding.h>
 
+#include <qvhla/rprRecordCoding.h>
+
 namespace {
 template <class T, class Dec, class Enc>
 void roundTrip(const uint8_t* data, size_t size, Dec dec, Enc enc) {
@@ -36,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   roundTrip<DtIffStateRepository>(data, size, decodeIffData, encodeIffData);
   roundTrip<std::vector<Runway>>(data, size, decodeRunways, encodeRunways);
   roundTrip<DtFederateIdentifierStruct>(data, size, decodeFederateId, encodeFederateId);
+  roundTrip<std::vector<FixedDatum>>(data, size, decodeFixedDatums, encodeFixedDatums);
+  roundTrip<std::vector<VariableDatum>>(data, size, decodeVariableDatums, encodeVariableDatums);
+  roundTrip<std::string>(data, size, decodeOctets, encodeOctets);
+  roundTrip<std::vector<EnvironmentRecord>>(data, size, decodeEnvironmentRecords, encodeEnvironmentRecords);
   for (int width : {1, 2, 4, 8}) {
     auto dec = [width](const void* d, size_t n, std::uint64_t& v) { return decodeUnsigned(d, n, width, v); };
     auto enc = [width](std::uint64_t v) { return encodeUnsigned(v, width); };

@@ -236,7 +236,9 @@ int main(int argc, char** argv) {
     if (fom->objClassByName("PawnixObject")) lists.emplace_back(new DtReflectedPawnixObjectList(c, r, ""));
     lists.emplace_back(new DtReflectedEmitterSystemList(c, true, r, ""));
     lists.emplace_back(new DtReflectedRadioReceiverList(c, r, ""));
+    lists.emplace_back(new DtReflectedRadioTransmitterList(c, r, ""));
     lists.emplace_back(new DtReflectedIffList(c, r ? *r : DtRegionSet(), ""));
+    lists.emplace_back(new DtReflectedEnvironmentProcessList(c, r, ""));
     lists.emplace_back(new DtReflectedGriddedDataList(c, r, ""));
     lists.emplace_back(new DtReflectedActiveSonarList(c, r, ""));
     lists.emplace_back(new DtReflectedPropulsionNoiseList(c, r, ""));

@@ -38,3 +38,6 @@
 #include <qvhla/warfareInteractions.h>
 #include <qvhla/iffObjects.h>
 #include <qvhla/aerodromeObjects.h>
+#include <qvhla/dataInteractions.h>
+#include <qvhla/environmentProcess.h>
+#include <qvhla/radioObjects.h>

@@ -232,4 +232,5 @@ DtRprFomMapper::DtRprFomMapper(double rprFomVersion, int rprFomRevision)
   }
   DtAddRprWarfareMapping(*this);
   DtAddRprIffAndAerodromeMapping(*this);
+  DtAddRprExchangeMapping(*this);
 }

@@ -33,3 +33,6 @@ private:
 // Registers the coders of the IFF and Aerodrome classes and of the
 // Interrogation and Reply interactions (the RPR mapper does).
 void DtAddRprIffAndAerodromeMapping(DtFomMapper& mapper);
+
+// SetData, RadioSignal, RadioTransmitter and EnvironmentProcess (the RPR mapper registers them).
+void DtAddRprExchangeMapping(DtFomMapper& mapper);

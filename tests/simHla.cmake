@@ -14,4 +14,8 @@ if(TARGET launcherSim-hla4 AND TARGET launcherSim-hla1516e)
     LAUNCHER_HLA4="$<TARGET_FILE:launcherSim-hla4>" LAUNCHER_HLA1516E="$<TARGET_FILE:launcherSim-hla1516e>"
     PROBE_HLA1516E="$<TARGET_FILE:qvRtiProbe-hla1516e>")
   add_dependencies(test_simhla_launcher launcherSim-hla4 launcherSim-hla1516e qvRtiExec qvRtiProbe-hla1516e)
+  if(TARGET entityListen-hla4)
+    target_compile_definitions(test_simhla_launcher PRIVATE LISTEN_HLA4="$<TARGET_FILE:entityListen-hla4>")
+    add_dependencies(test_simhla_launcher entityListen-hla4)
+  endif()
 endif()

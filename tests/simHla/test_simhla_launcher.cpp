@@ -147,6 +147,25 @@ TEST(LauncherHla, A2025FederateSeesTheLauncherItsMissileAndOneFire) {
   EXPECT_EQ(w.remaining(), 0);
 }
 
+#if defined(LISTEN_HLA4)
+// The listen program of the same flavour reports the launcher's fire and
+// counts the missile beside the launcher.
+TEST(LauncherHla, ListenSeesItsFireAndTheMissile) {
+  const std::string domain = domainFor("ln");
+  const Env env = {{"QV_RTI_DOMAIN", domain}, {"QV_FOM_PATH", FOM_DIR}};
+  ChildProcess listen(LISTEN_HLA4, {"--outputInterval", "0.2"}, true, env);
+  ASSERT_TRUE(listen.waitForLine("0] Executing")) << listen.out() << listen.err();
+  std::unique_ptr<ChildProcess> p = launcher(LAUNCHER_HLA4, domain);
+  ASSERT_TRUE(listen.waitForLine("Fire Interaction from ", false, 40.0)) << listen.out() << listen.err();
+  ASSERT_TRUE(listen.waitForLine("#entities: 2 ", false, 40.0)) << listen.out() << listen.err();
+  ASSERT_TRUE(p->ended(40.0)) << p->out() << p->err();
+  EXPECT_EQ(p->status(), 0) << p->err();
+  EXPECT_EQ(linesStarting(listen.out(), "Fire Interaction from ").size(), 1u) << listen.out();
+  ASSERT_TRUE(listen.quit());
+  EXPECT_EQ(listen.status(), 0);
+}
+#endif
+
 TEST(LauncherHla, The2010BuildPublishesToTheProbeAndEndsWithZero) {
   const std::string domain = domainFor("probe");
   ChildProcess probe(PROBE_HLA1516E,

@@ -3,6 +3,7 @@
 // that arrives. Its own runway state class announces every runway made for
 // a reflected aerodrome. A typed line starting with q or Q ends it.
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iomanip>
 #include <iostream>
 #include <qv/applicationInitializer.h>
@@ -58,16 +59,7 @@ static void aerodromeAddedCb(DtReflectedAerodrome* aerodrome, void*) {
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("Listen");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-#if defined(DtDIS)
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Listen", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion());
-    init.setUseAsynchIO(true);
-    init.setDisVersionToSend(7);
-#else
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Listen", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion(), false);
-    init.setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
-#endif
+    DtExchangeInitializer init(argc, argv, "Quorvid Listen");
     init.parseCmdLine();
     int status = 0;
     DtExerciseConn conn(init, &status);

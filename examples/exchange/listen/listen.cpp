@@ -3,6 +3,7 @@
 // line about the entities seen, after the first entity's full state. A
 // typed line starting with q or Q, or an RTI shutdown, ends it.
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iomanip>
 #include <iostream>
 #include <qv/applicationInitializer.h>
@@ -49,15 +50,7 @@ static bool criteria(DtReflectedObject* obj, void*) {
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("Listen");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Listen", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion(), false);
-#if defined(DtHLA13)
-    init.setFedFileName("Ostrel-RPR2-1-10.fed");
-#elif defined(DtHLA1516)
-    init.setFedFileName("Ostrel-RPR2-1-10.xml");
-#else
-    init.setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
-#endif
+    DtExchangeInitializer init(argc, argv, "Quorvid Listen");
     init.parseCmdLine();
     int status = 0;
     // A connection that failed is inert until its status is checked below.

@@ -3,6 +3,7 @@
 // interaction it receives. A typed line starting with q or Q ends it.
 #include <cstring>
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iostream>
 #include <qv/applicationInitializer.h>
 #include <qv/keyboard.h>
@@ -36,15 +37,7 @@ static void receiveData(DtSetDataInteraction* inter, void*) {
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("SetData");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Talk", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion(), false);
-#if defined(DtHLA13)
-    init.setFedFileName("Ostrel-RPR2-1-10.fed");
-#elif defined(DtHLA1516)
-    init.setFedFileName("Ostrel-RPR2-1-10.xml");
-#else
-    init.setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
-#endif
+    DtExchangeInitializer init(argc, argv, "Quorvid Talk");
     init.setExecName("Tarnuvo-2025");
     init.setRprFomVersion(2.0);
     init.setRprFomRevision(1);

@@ -2,6 +2,7 @@
 // above a reference point, with a radio transmitter attached to it, and
 // sends one fire interaction naming the aircraft as attacker.
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iostream>
 #include <memory>
 #include <qv/applicationInitializer.h>
@@ -16,15 +17,7 @@
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("Talk");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Talk", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion(), false);
-#if defined(DtHLA13)
-    init.setFedFileName("Ostrel-RPR2-1-10.fed");
-#elif defined(DtHLA1516)
-    init.setFedFileName("Ostrel-RPR2-1-10.xml");
-#else
-    init.setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
-#endif
+    DtExchangeInitializer init(argc, argv, "Quorvid Talk");
     init.parseCmdLine();
     int status = 0;
     DtExerciseConn conn(init, &status);

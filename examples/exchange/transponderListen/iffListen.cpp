@@ -3,6 +3,7 @@
 // receives and, every two seconds while it knows a system, a line of
 // asterisks. A typed line starting with q or Q ends it.
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iostream>
 #include <memory>
 #include <qv/applicationInitializer.h>
@@ -73,20 +74,7 @@ static int keybrdTick() {
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("Listen");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-#if defined(DtDIS)
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Listen", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion());
-    init.setUseAsynchIO(true);
-    init.setDisVersionToSend(7);
-#else
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Listen", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion(), false);
-#if defined(DtHLA1516)
-    init.setFedFileName("Ostrel-RPR2-1-10.xml");
-#else
-    init.setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
-#endif
-#endif
+    DtExchangeInitializer init(argc, argv, "Quorvid Listen");
     init.parseCmdLine();
     int status = 0;
     std::unique_ptr<DtExerciseConn> conn(new DtExerciseConn(init, &status));

@@ -2,6 +2,7 @@
 // transponder with every mode it knows, and for ten minutes sends, every
 // 0.05 s, one interrogation and one reply to it.
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iostream>
 #include <qv/applicationInitializer.h>
 #include <qv/notify.h>
@@ -129,22 +130,7 @@ static void buildReply(DtReplyMessage& m, const DtInterrogationMessage& interrog
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("Talk");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-#if defined(DtDIS)
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Talk", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion());
-    init.setUseAsynchIO(true);
-    init.setDisVersionToSend(7);
-#else
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Talk", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion(), false);
-#if defined(DtHLA13)
-    init.setFedFileName("Ostrel-RPR2-1-10.fed");
-#elif defined(DtHLA1516)
-    init.setFedFileName("Ostrel-RPR2-1-10.xml");
-#else
-    init.setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
-#endif
-#endif
+    DtExchangeInitializer init(argc, argv, "Quorvid Talk");
     init.parseCmdLine();
     int status = 0;
     DtExerciseConn conn(init, &status);

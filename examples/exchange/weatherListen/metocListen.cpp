@@ -4,6 +4,7 @@
 // its state at every update; for land surfaces also the colour. A typed line
 // starting with q or Q ends it.
 #include <dtExchangeFrame.h>
+#include <dtExchangeInitializer.h>
 #include <iomanip>
 #include <iostream>
 #include <qv/applicationInitializer.h>
@@ -69,10 +70,7 @@ static void turbulenceAdded(DtReflectedTurbulenceLayer* obj, void*) {
 int main(int argc, char** argv) {
   DtExchangeFrame::startCrashReporter("Listen");
   return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-    DtQvdApplicationInitializer init(argc, argv, "Quorvid Listen", "Tarnuvo-2025-Config.xml",
-                                     DtExerciseConnInitializer::quorvidVersion());
-    init.setUseAsynchIO(true);
-    init.setDisVersionToSend(7);
+    DtExchangeInitializer init(argc, argv, "Quorvid Listen");
     init.parseCmdLine();
     int status = 0;
     DtExerciseConn conn(init, &status);

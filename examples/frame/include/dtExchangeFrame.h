@@ -5,10 +5,7 @@
 //   int main(int argc, char** argv) {
 //     DtExchangeFrame::startCrashReporter("Talk");
 //     return DtExchangeFrame::run(__PRETTY_FUNCTION__, __FILE__, __LINE__, [&]() -> int {
-//       DtQvdApplicationInitializer init(argc, argv, "Quorvid Talk", "Tarnuvo-2025-Config.xml",
-//                                        DtExerciseConnInitializer::quorvidVersion());
-//       init.setUseAsynchIO(true);
-//       init.setDisVersionToSend(7);
+//       DtExchangeInitializer init(argc, argv, "Quorvid Talk");  // dtExchangeInitializer.h
 //       init.parseCmdLine();
 //       int status = 0;
 //       DtExerciseConn conn(init, &status);

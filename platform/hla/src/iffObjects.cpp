@@ -14,6 +14,7 @@
 #include <qvhla/rprCoding.h>
 #include <qvhla/rprFomMapper.h>
 #include <qvhla/rprIffCoding.h>
+#include "typedInteractionCallbacks.h"
 
 namespace {
 
@@ -144,64 +145,8 @@ IFF_PARAM(Reporting, "ReportingSimulation", DtFederateIdentifierStruct,
 IFF_PARAM(Dap, "ModeSDAPSource", std::uint64_t, DtRpr::encodeUnsigned(static_cast<unsigned>(x->modeSDAPSource().bits()), 1),
           DtRpr::decodeUnsigned(d, n, 1, v), x->setModeSDAPSource(DtModeSDAPSourceStruct(static_cast<int>(v))))
 
-// ---- Typed interaction callbacks ----
-// Each registration is an entry the trampoline of its class gets as user
-// data; a registration with regions makes one entry per region.
-template <class Inter>
-struct Entry {
-  DtExerciseConn* conn;
-  void (*cb)(Inter*, void*);
-  void* usr;
-  std::shared_ptr<DtDDMRegion> region;
-};
-template <class Inter>
-std::list<Entry<Inter>>& entries() {
-  static std::list<Entry<Inter>> l;
-  return l;
-}
-std::mutex& entriesMutex() {
-  static std::mutex m;
-  return m;
-}
-template <class Inter>
-void trampoline(DtInteraction* inter, void* usr) {
-  Entry<Inter>* e = static_cast<Entry<Inter>*>(usr);
-  if (Inter* typed = dynamic_cast<Inter*>(inter)) e->cb(typed, e->usr);
-}
-std::vector<std::shared_ptr<DtDDMRegion>> regionList(const DtRegionSet& regions) {
-  std::vector<std::shared_ptr<DtDDMRegion>> v(regions.begin(), regions.end());
-  if (v.empty()) v.push_back(nullptr);
-  return v;
-}
-template <class Inter>
-void addTyped(const char* cls, DtExerciseConn* conn, void (*cb)(Inter*, void*), void* usr,
-              const DtRegionSet& regions) {
-  if (!conn || !cb) return;
-  for (const auto& region : regionList(regions)) {
-    Entry<Inter>* e;
-    {
-      std::lock_guard<std::mutex> lock(entriesMutex());
-      entries<Inter>().push_back(Entry<Inter>{conn, cb, usr, region});
-      e = &entries<Inter>().back();
-    }
-    conn->addInteractionCallback(DtString(cls), &trampoline<Inter>, e, region);
-  }
-}
-template <class Inter>
-void removeTyped(const char* cls, DtExerciseConn* conn, void (*cb)(Inter*, void*), void* usr,
-                 const DtRegionSet& regions) {
-  if (!conn) return;
-  for (const auto& region : regionList(regions)) {
-    std::lock_guard<std::mutex> lock(entriesMutex());
-    auto& l = entries<Inter>();
-    for (auto it = l.begin(); it != l.end(); ++it)
-      if (it->conn == conn && it->cb == cb && it->usr == usr && it->region == region) {
-        conn->removeInteractionCallback(DtString(cls), &trampoline<Inter>, &*it, region);
-        l.erase(it);
-        break;
-      }
-  }
-}
+using DtTypedInteraction::addTyped;
+using DtTypedInteraction::removeTyped;
 
 const char* transmissionName(int type) {
   switch (type) {

@@ -7,26 +7,13 @@
 #include <qvhla/fomMapper.h>
 #include <qvhla/rprCoding.h>
 #include <qvhla/rprIffCoding.h>
+#include "rprCoderSupport.h"
 
 namespace {
 
 DtAerodromeStateRepository* asr(DtStateRepository* r) { return dynamic_cast<DtAerodromeStateRepository*>(r); }
 const DtAerodromeStateRepository* asr(const DtStateRepository* r) {
   return dynamic_cast<const DtAerodromeStateRepository*>(r);
-}
-
-void putAttr(DtAttrHandleValuePairSet* p, const DtAttributeHandle& h, const std::string& b) {
-  p->setValue(h, b.data(), static_cast<unsigned long>(b.size()));
-}
-bool attrAt(const DtAttrHandleValuePairSet& pairs, int index, const char*& d, size_t& n) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  d = DtValueBytes(it->second);
-  n = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-void refused(const char* attr, size_t n) {
-  DtWarn << "Quorvid: cannot decode RPR attribute " << attr << " from " << n << " bytes" << std::endl;
 }
 
 std::vector<DtRpr::Runway> runwaysOf(const DtAerodromeStateRepository& a) {
@@ -62,24 +49,8 @@ void applyRunways(const std::vector<DtRpr::Runway>& v, DtAerodromeStateRepositor
   }
 }
 
-#define AERODROME_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, CHANGED)                         \
-  void enc##NAME(DtStateRepository* r, DtAttrHandleValuePairSet* p, const DtAttributeHandle& h) { \
-    if (const DtAerodromeStateRepository* s = asr(r)) putAttr(p, h, ENCODE);                     \
-  }                                                                                              \
-  void dec##NAME(DtStateRepository* r, const DtAttrHandleValuePairSet& pairs, int index) {       \
-    const char* d;                                                                               \
-    size_t n;                                                                                    \
-    DtAerodromeStateRepository* s = asr(r);                                                      \
-    if (!s || !attrAt(pairs, index, d, n)) return;                                               \
-    TYPE v;                                                                                      \
-    if (!(DECODE)) return refused(ATTR, n);                                                      \
-    APPLY;                                                                                       \
-  }                                                                                              \
-  bool chk##NAME(const DtStateRepository* a, const DtStateRepository* b) {                       \
-    const DtAerodromeStateRepository* s = asr(a);                                                \
-    const DtAerodromeStateRepository* o = asr(b);                                                \
-    return s && o && (CHANGED);                                                                  \
-  }
+#define AERODROME_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, CHANGED) \
+  DT_RPR_ATTR(asr, s, o, NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, CHANGED)
 
 // The unique id travels in its text form; a text that is not one gives the
 // null id.

@@ -11,6 +11,7 @@
 #include <qvhla/rprFomMapper.h>
 #include <qvhla/rprCoding.h>
 #include "typedInteractionCallbacks.h"
+#include "rprCoderSupport.h"
 
 namespace {
 
@@ -36,33 +37,8 @@ float bitsFloat(std::uint32_t b) {
 DtSetDataInteraction* setData(DtInteraction* i) { return dynamic_cast<DtSetDataInteraction*>(i); }
 DtSignalInteraction* signal(DtInteraction* i) { return dynamic_cast<DtSignalInteraction*>(i); }
 
-void put(DtParamHandleValuePairSet* p, const DtParameterHandle& h, const std::string& b) {
-  p->setValue(h, b.data(), static_cast<unsigned long>(b.size()));
-}
-bool valueAt(const DtParamHandleValuePairSet& pairs, int index, const char*& d, size_t& n) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  d = DtValueBytes(it->second);
-  n = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-void refused(const char* param, size_t n) {
-  DtWarn << "Quorvid: cannot decode RPR parameter " << param << " from " << n << " bytes" << std::endl;
-}
-
-#define RPR_PARAM(NAME, PARAM, CAST, TYPE, ENCODE, DECODE, APPLY)                              \
-  void enc##NAME(DtInteraction* i, DtParamHandleValuePairSet* p, const DtParameterHandle& h) { \
-    if (auto* x = CAST(i)) put(p, h, ENCODE);                                                  \
-  }                                                                                            \
-  void dec##NAME(DtInteraction* i, const DtParamHandleValuePairSet& pairs, int index) {        \
-    const char* d;                                                                             \
-    size_t n;                                                                                  \
-    auto* x = CAST(i);                                                                         \
-    if (!x || !valueAt(pairs, index, d, n)) return;                                            \
-    TYPE v;                                                                                    \
-    if (!(DECODE)) return refused(PARAM, n);                                                   \
-    APPLY;                                                                                     \
-  }
+#define RPR_PARAM(NAME, PARAM, CAST, TYPE, ENCODE, DECODE, APPLY) \
+  DT_RPR_PARAM(CAST, x, NAME, PARAM, TYPE, ENCODE, DECODE, APPLY)
 
 RPR_PARAM(Originating, "OriginatingEntity", setData, DtEntityIdentifier, DtRpr::encodeEntityId(x->senderId()),
           DtRpr::decodeEntityId(d, n, v), x->setSenderId(v))

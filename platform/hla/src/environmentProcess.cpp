@@ -8,6 +8,7 @@
 #include <qvhla/exerciseConn.h>
 #include <qvhla/fomMapper.h>
 #include <qvhla/rprCoding.h>
+#include "rprCoderSupport.h"
 
 namespace {
 
@@ -171,40 +172,8 @@ const DtEnvironmentProcessRepository* epr(const DtStateRepository* r) {
   return dynamic_cast<const DtEnvironmentProcessRepository*>(r);
 }
 
-void put(DtAttrHandleValuePairSet* pairs, const DtAttributeHandle& h, const std::string& bytes) {
-  pairs->setValue(h, bytes.data(), static_cast<unsigned long>(bytes.size()));
-}
-
-bool valueAt(const DtAttrHandleValuePairSet& pairs, int index, const char*& data, size_t& size) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  data = DtValueBytes(it->second);
-  size = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-
-void refused(const char* attr, size_t size) {
-  DtWarn << "Quorvid: cannot decode RPR attribute " << attr << " from " << size << " bytes" << std::endl;
-}
-
-#define RPR_ENV_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS)                            \
-  void enc##NAME(DtStateRepository* r, DtAttrHandleValuePairSet* p, const DtAttributeHandle& h) { \
-    if (auto* x = epr(r)) put(p, h, ENCODE);                                                      \
-  }                                                                                               \
-  void dec##NAME(DtStateRepository* r, const DtAttrHandleValuePairSet& pairs, int index) {        \
-    const char* d;                                                                                \
-    size_t n;                                                                                     \
-    auto* x = epr(r);                                                                             \
-    if (!x || !valueAt(pairs, index, d, n)) return;                                               \
-    TYPE v;                                                                                       \
-    if (!(DECODE)) return refused(ATTR, n);                                                       \
-    APPLY;                                                                                        \
-  }                                                                                               \
-  bool chk##NAME(const DtStateRepository* a, const DtStateRepository* b) {                        \
-    const DtEnvironmentProcessRepository* x = epr(a);                                             \
-    const DtEnvironmentProcessRepository* y = epr(b);                                             \
-    return x && y && (DIFFERS);                                                                   \
-  }
+#define RPR_ENV_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS) \
+  DT_RPR_ATTR(epr, x, y, NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS)
 
 RPR_ENV_ATTR(ProcessId, "ProcessIdentifier", DtEntityIdentifier, DtRpr::encodeEntityId(x->processId()),
              DtRpr::decodeEntityId(d, n, v), x->setProcessId(v), !(x->processId() == y->processId()))

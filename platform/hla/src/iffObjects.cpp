@@ -15,6 +15,7 @@
 #include <qvhla/rprFomMapper.h>
 #include <qvhla/rprIffCoding.h>
 #include "typedInteractionCallbacks.h"
+#include "rprCoderSupport.h"
 
 namespace {
 
@@ -22,41 +23,11 @@ namespace {
 DtIffStateRepository* isr(DtStateRepository* r) { return dynamic_cast<DtIffStateRepository*>(r); }
 const DtIffStateRepository* isr(const DtStateRepository* r) { return dynamic_cast<const DtIffStateRepository*>(r); }
 
-void putAttr(DtAttrHandleValuePairSet* p, const DtAttributeHandle& h, const std::string& b) {
-  p->setValue(h, b.data(), static_cast<unsigned long>(b.size()));
-}
-bool attrAt(const DtAttrHandleValuePairSet& pairs, int index, const char*& d, size_t& n) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  d = DtValueBytes(it->second);
-  n = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-void refusedAttr(const char* attr, size_t n) {
-  DtWarn << "Quorvid: cannot decode RPR attribute " << attr << " from " << n << " bytes" << std::endl;
-}
-
 // Encoder, decoder and change checker of one attribute; ENCODE and CHANGED
 // see the repository as s (and the other as o), DECODE reads (d, n) into v,
 // APPLY puts v into s.
-#define IFF_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, CHANGED)                              \
-  void enc##NAME(DtStateRepository* r, DtAttrHandleValuePairSet* p, const DtAttributeHandle& h) { \
-    if (const DtIffStateRepository* s = isr(r)) putAttr(p, h, ENCODE);                           \
-  }                                                                                              \
-  void dec##NAME(DtStateRepository* r, const DtAttrHandleValuePairSet& pairs, int index) {       \
-    const char* d;                                                                               \
-    size_t n;                                                                                    \
-    DtIffStateRepository* s = isr(r);                                                            \
-    if (!s || !attrAt(pairs, index, d, n)) return;                                               \
-    TYPE v;                                                                                      \
-    if (!(DECODE)) return refusedAttr(ATTR, n);                                                  \
-    APPLY;                                                                                       \
-  }                                                                                              \
-  bool chk##NAME(const DtStateRepository* a, const DtStateRepository* b) {                       \
-    const DtIffStateRepository* s = isr(a);                                                      \
-    const DtIffStateRepository* o = isr(b);                                                      \
-    return s && o && (CHANGED);                                                                  \
-  }
+#define IFF_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, CHANGED) \
+  DT_RPR_ATTR(isr, s, o, NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, CHANGED)
 
 IFF_ATTR(HostId, "EntityIdentifier", DtEntityIdentifier, DtRpr::encodeEntityId(s->entityId()),
          DtRpr::decodeEntityId(d, n, v), s->setEntityId(v), !(s->entityId() == o->entityId()))
@@ -82,36 +53,11 @@ IFF_ATTR(Data, "IFFData", bool, DtRpr::encodeIffData(*s), (v = DtRpr::decodeIffD
 // ---- Parameter coders of Interrogation and Reply ----
 DtIffInteraction* iff(DtInteraction* i) { return dynamic_cast<DtIffInteraction*>(i); }
 
-void putParam(DtParamHandleValuePairSet* p, const DtParameterHandle& h, const std::string& b) {
-  p->setValue(h, b.data(), static_cast<unsigned long>(b.size()));
-}
-bool paramAt(const DtParamHandleValuePairSet& pairs, int index, const char*& d, size_t& n) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  d = DtValueBytes(it->second);
-  n = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-void refusedParam(const char* param, size_t n) {
-  DtWarn << "Quorvid: cannot decode RPR parameter " << param << " from " << n << " bytes" << std::endl;
-}
-
 // Identifiers are texts here and EntityIdentifierStruct on the wire.
 std::string encodeIdText(const DtString& text) { return DtRpr::encodeEntityId(DtEntityIdentifier(text.c_str())); }
 
-#define IFF_PARAM(NAME, PARAM, TYPE, ENCODE, DECODE, APPLY)                                     \
-  void enc##NAME(DtInteraction* i, DtParamHandleValuePairSet* p, const DtParameterHandle& h) { \
-    if (const DtIffInteraction* x = iff(i)) putParam(p, h, ENCODE);                            \
-  }                                                                                            \
-  void dec##NAME(DtInteraction* i, const DtParamHandleValuePairSet& pairs, int index) {        \
-    const char* d;                                                                             \
-    size_t n;                                                                                  \
-    DtIffInteraction* x = iff(i);                                                              \
-    if (!x || !paramAt(pairs, index, d, n)) return;                                            \
-    TYPE v;                                                                                    \
-    if (!(DECODE)) return refusedParam(PARAM, n);                                              \
-    APPLY;                                                                                     \
-  }
+#define IFF_PARAM(NAME, PARAM, TYPE, ENCODE, DECODE, APPLY) \
+  DT_RPR_PARAM(iff, x, NAME, PARAM, TYPE, ENCODE, DECODE, APPLY)
 
 IFF_PARAM(Interrogating, "InterrogatingEntity", DtEntityIdentifier, encodeIdText(x->interrogatingId()),
           DtRpr::decodeEntityId(d, n, v), x->setInterrogatingId(v.string()))

@@ -5,6 +5,7 @@
 #include <qvhla/fomMapper.h>
 #include <qvhla/radioObjects.h>
 #include <qvhla/rprCoding.h>
+#include "rprCoderSupport.h"
 
 DtStateRepository* DtRadioTransmitterRepository::clone(bool copyState) const {
   return copyState ? new DtRadioTransmitterRepository(*this) : new DtRadioTransmitterRepository();
@@ -31,42 +32,10 @@ const DtRadioTransmitterRepository* rtr(const DtStateRepository* r) {
   return dynamic_cast<const DtRadioTransmitterRepository*>(r);
 }
 
-void put(DtAttrHandleValuePairSet* pairs, const DtAttributeHandle& h, const std::string& bytes) {
-  pairs->setValue(h, bytes.data(), static_cast<unsigned long>(bytes.size()));
-}
-
-bool valueAt(const DtAttrHandleValuePairSet& pairs, int index, const char*& data, size_t& size) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  data = DtValueBytes(it->second);
-  size = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-
-void refused(const char* attr, size_t size) {
-  DtWarn << "Quorvid: cannot decode RPR attribute " << attr << " from " << size << " bytes" << std::endl;
-}
-
 // Encoder, decoder and change checker of one attribute; ENCODE and DECODE
 // see the repository as x, the decoded value as v.
-#define RPR_RADIO_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS)                          \
-  void enc##NAME(DtStateRepository* r, DtAttrHandleValuePairSet* p, const DtAttributeHandle& h) { \
-    if (auto* x = rtr(r)) put(p, h, ENCODE);                                                      \
-  }                                                                                               \
-  void dec##NAME(DtStateRepository* r, const DtAttrHandleValuePairSet& pairs, int index) {        \
-    const char* d;                                                                                \
-    size_t n;                                                                                     \
-    auto* x = rtr(r);                                                                             \
-    if (!x || !valueAt(pairs, index, d, n)) return;                                               \
-    TYPE v;                                                                                       \
-    if (!(DECODE)) return refused(ATTR, n);                                                       \
-    APPLY;                                                                                        \
-  }                                                                                               \
-  bool chk##NAME(const DtStateRepository* a, const DtStateRepository* b) {                        \
-    const DtRadioTransmitterRepository* x = rtr(a);                                               \
-    const DtRadioTransmitterRepository* y = rtr(b);                                               \
-    return x && y && (DIFFERS);                                                                   \
-  }
+#define RPR_RADIO_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS) \
+  DT_RPR_ATTR(rtr, x, y, NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS)
 
 #define RPR_RADIO_UNSIGNED(NAME, ATTR, WIDTH, GET, SET)                                            \
   RPR_RADIO_ATTR(NAME, ATTR, std::uint64_t, DtRpr::encodeUnsigned(static_cast<std::uint64_t>(x->GET), WIDTH), \

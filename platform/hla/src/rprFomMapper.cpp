@@ -3,6 +3,7 @@
 #include <qvhla/rprCoding.h>
 #include <qvhla/rprFomMapper.h>
 #include <qvhla/warfareInteractions.h>
+#include "rprCoderSupport.h"
 
 DtStateRepository* DtEmitterSystemRepository::clone(bool copyState) const {
   return copyState ? new DtEmitterSystemRepository(*this) : new DtEmitterSystemRepository();
@@ -19,22 +20,9 @@ const DtEmitterSystemRepository* emr(const DtStateRepository* r) {
   return dynamic_cast<const DtEmitterSystemRepository*>(r);
 }
 
-void put(DtAttrHandleValuePairSet* pairs, const DtAttributeHandle& h, const std::string& bytes) {
-  pairs->setValue(h, bytes.data(), static_cast<unsigned long>(bytes.size()));
-}
-
-// The value at index, or false (with a warning naming the attribute).
-bool valueAt(const DtAttrHandleValuePairSet& pairs, int index, const char*& data, size_t& size) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  data = DtValueBytes(it->second);
-  size = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-
-void refused(const char* attr, size_t size) {
-  DtWarn << "Quorvid: cannot decode RPR attribute " << attr << " from " << size << " bytes" << std::endl;
-}
+using DtRprCoders::put;
+using DtRprCoders::valueAt;
+void refused(const char* attr, size_t size) { DtRprCoders::refused("attribute", attr, size); }
 
 #define RPR_DECODER(NAME, ATTR, TYPE, DECODE, APPLY)                          \
   void NAME(DtStateRepository* rep, const DtAttrHandleValuePairSet& pairs, int index) { \

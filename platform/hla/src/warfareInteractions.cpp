@@ -6,6 +6,7 @@
 #include <qvhla/fomMapper.h>
 #include <qvhla/warfareInteractions.h>
 #include "typedInteractionCallbacks.h"
+#include "rprCoderSupport.h"
 
 namespace {
 
@@ -17,33 +18,8 @@ DtWarfareInteraction* war(DtInteraction* i) { return dynamic_cast<DtWarfareInter
 DtFireInteraction* fire(DtInteraction* i) { return dynamic_cast<DtFireInteraction*>(i); }
 DtDetonationInteraction* det(DtInteraction* i) { return dynamic_cast<DtDetonationInteraction*>(i); }
 
-void put(DtParamHandleValuePairSet* p, const DtParameterHandle& h, const std::string& b) {
-  p->setValue(h, b.data(), static_cast<unsigned long>(b.size()));
-}
-bool valueAt(const DtParamHandleValuePairSet& pairs, int index, const char*& d, size_t& n) {
-  auto it = pairs.entryAt(index);
-  if (it == pairs.end()) return false;
-  d = DtValueBytes(it->second);
-  n = static_cast<size_t>(DtValueLength(it->second));
-  return true;
-}
-void refused(const char* param, size_t n) {
-  DtWarn << "Quorvid: cannot decode RPR parameter " << param << " from " << n << " bytes" << std::endl;
-}
-
-#define RPR_PARAM(NAME, PARAM, CAST, TYPE, ENCODE, DECODE, APPLY)                                    \
-  void enc##NAME(DtInteraction* i, DtParamHandleValuePairSet* p, const DtParameterHandle& h) {       \
-    if (auto* x = CAST(i)) put(p, h, ENCODE);                                                        \
-  }                                                                                                  \
-  void dec##NAME(DtInteraction* i, const DtParamHandleValuePairSet& pairs, int index) {              \
-    const char* d;                                                                                   \
-    size_t n;                                                                                        \
-    auto* x = CAST(i);                                                                               \
-    if (!x || !valueAt(pairs, index, d, n)) return;                                                  \
-    TYPE v;                                                                                          \
-    if (!(DECODE)) return refused(PARAM, n);                                                         \
-    APPLY;                                                                                           \
-  }
+#define RPR_PARAM(NAME, PARAM, CAST, TYPE, ENCODE, DECODE, APPLY) \
+  DT_RPR_PARAM(CAST, x, NAME, PARAM, TYPE, ENCODE, DECODE, APPLY)
 
 RPR_PARAM(Event, "EventIdentifier", war, DtRpr::EventIdentifier,
           DtRpr::encodeEventId(DtRpr::EventIdentifier{x->eventId().eventNum(), x->eventId().globalId()}),

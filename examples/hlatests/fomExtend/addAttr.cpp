@@ -2,8 +2,7 @@
 // "Temperature" to WeaponFire without changing the toolkit, publishes one
 // entity with Mass 215, prints the first remote entity every second and
 // every fire interaction received, until q is typed.
-#include <csignal>
-#include <cstring>
+#include <dtExchangeFrame.h>
 #include <iostream>
 #include <qv/applicationInitializer.h>
 #include "fomExtensions.h"
@@ -17,15 +16,7 @@ void fireCb(DtFireInteraction* inter, void*) {
 }
 
 int main(int argc, char** argv) {
-  DtMiniDumper::myApplicationName = "addAttr";
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_sigaction = &DtMiniDumper::printCallStack;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGSEGV, &action, nullptr);
-  sigaction(SIGABRT, &action, nullptr);
-  sigaction(SIGFPE, &action, nullptr);
+  DtExchangeFrame::startCrashReporter("addAttr");
 
   DtQvdApplicationInitializer* initializer = new DtQvdApplicationInitializer(
       argc, argv, "Quorvid Add Attribute", "", DtExerciseConnInitializer::quorvidVersion(), false);

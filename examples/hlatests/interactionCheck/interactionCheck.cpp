@@ -1,7 +1,6 @@
 // The custom interaction exchange: sends one "Test" interaction a second
 // and prints every one received, until q is typed.
-#include <csignal>
-#include <cstring>
+#include <dtExchangeFrame.h>
 #include <iostream>
 #include "testInteraction.h"
 
@@ -14,15 +13,7 @@ void testCb(TestInteraction* inter, void*) {
 }
 
 int main() {
-  DtMiniDumper::myApplicationName = "InterTest";
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_sigaction = &DtMiniDumper::printCallStack;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGSEGV, &action, nullptr);
-  sigaction(SIGABRT, &action, nullptr);
-  sigaction(SIGFPE, &action, nullptr);
+  DtExchangeFrame::startCrashReporter("InterTest");
 
   DtFomMapper* mapper = new DtEmptyFomMapper();
   DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestInter", mapper, nullptr, nullptr);

@@ -1,20 +1,11 @@
 // The custom object class exchange: publishes one "Test" object for 20
 // seconds with its Number rising with the simulation time, and prints the
 // first remote "Test" object five times a second.
-#include <csignal>
-#include <cstring>
+#include <dtExchangeFrame.h>
 #include "testObject.h"
 
 int main() {
-  DtMiniDumper::myApplicationName = "ObjTest";
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_sigaction = &DtMiniDumper::printCallStack;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGSEGV, &action, nullptr);
-  sigaction(SIGABRT, &action, nullptr);
-  sigaction(SIGFPE, &action, nullptr);
+  DtExchangeFrame::startCrashReporter("ObjTest");
 
   DtFomMapper* mapper = new DtEmptyFomMapper();
   DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestObj", mapper, nullptr, nullptr);

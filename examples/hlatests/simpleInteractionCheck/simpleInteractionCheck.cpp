@@ -1,7 +1,6 @@
 // The simple interaction exchange: as the custom interaction exchange, with
 // an interaction class that builds its parameter map itself.
-#include <csignal>
-#include <cstring>
+#include <dtExchangeFrame.h>
 #include <iostream>
 #include "testSimpleInteraction.h"
 
@@ -14,15 +13,7 @@ void testCb(TestSimpleInteraction* inter, void*) {
 }
 
 int main() {
-  DtMiniDumper::myApplicationName = "SimpleInterTest";
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_sigaction = &DtMiniDumper::printCallStack;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGSEGV, &action, nullptr);
-  sigaction(SIGABRT, &action, nullptr);
-  sigaction(SIGFPE, &action, nullptr);
+  DtExchangeFrame::startCrashReporter("SimpleInterTest");
 
   DtFomMapper* mapper = new DtEmptyFomMapper();
   DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestInter", mapper, nullptr, nullptr);

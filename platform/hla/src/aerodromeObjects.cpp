@@ -70,23 +70,13 @@ DtObjClassDesc* aerodromeClass(DtExerciseConn* conn) {
 }  // namespace
 
 void DtAddRprAerodromeMapping(DtFomMapper& m) {
-  struct A {
-    const char* attr;
-    DtAttrEncoderFcn enc;
-    DtAttrDecoderFcn dec;
-    DtAttrCheckerFcn chk;
-  };
-  static const A attrs[] = {
+  static const DtRprCoders::AttrCoders attrs[] = {
       {"AerodromeIdentifier", encId, decId, chkId},
       {"AerodromeName", encName, decName, chkName},
       {"Location", encLocation, decLocation, chkLocation},
       {"Runways", encRunways, decRunways, chkRunways},
   };
-  for (const A& a : attrs) {
-    m.stateEncoderFactory()->addAttributeEncoder("Aerodrome", a.attr, a.enc);
-    m.stateEncoderFactory()->addChangeChecker("Aerodrome", a.attr, a.chk);
-    m.stateDecoderFactory()->addAttributeDecoder("Aerodrome", a.attr, a.dec);
-  }
+  DtRprCoders::addAttributes(m, "Aerodrome", attrs);
 }
 
 DtAerodromePublisher::DtAerodromePublisher(DtExerciseConn* conn, const DtString& name, const DtRegionSet& regions)

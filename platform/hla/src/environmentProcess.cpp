@@ -196,13 +196,7 @@ RPR_ENV_ATTR(States, "StateRecords", std::vector<DtRpr::EnvironmentRecord>,
 }  // namespace
 
 void DtAddRprEnvironmentMapping(DtFomMapper& m) {
-  struct Entry {
-    const char* attr;
-    DtAttrEncoderFcn enc;
-    DtAttrDecoderFcn dec;
-    DtAttrCheckerFcn chk;
-  };
-  static const Entry entries[] = {
+  static const DtRprCoders::AttrCoders entries[] = {
       {"ProcessIdentifier", encProcessId, decProcessId, chkProcessId},
       {"Type", encType, decType, chkType},
       {"ModelType", encModel, decModel, chkModel},
@@ -211,9 +205,5 @@ void DtAddRprEnvironmentMapping(DtFomMapper& m) {
       {"GeometryRecords", encGeometry, decGeometry, chkGeometry},
       {"StateRecords", encStates, decStates, chkStates},
   };
-  for (const Entry& e : entries) {
-    m.stateEncoderFactory()->addAttributeEncoder("EnvironmentProcess", e.attr, e.enc);
-    m.stateEncoderFactory()->addChangeChecker("EnvironmentProcess", e.attr, e.chk);
-    m.stateDecoderFactory()->addAttributeDecoder("EnvironmentProcess", e.attr, e.dec);
-  }
+  DtRprCoders::addAttributes(m, "EnvironmentProcess", entries);
 }

@@ -170,13 +170,7 @@ void DtReplyInteraction::removeCallback(DtExerciseConn* conn, DtReplyInteraction
 }
 
 void DtAddRprIffMapping(DtFomMapper& m) {
-  struct A {
-    const char* attr;
-    DtAttrEncoderFcn enc;
-    DtAttrDecoderFcn dec;
-    DtAttrCheckerFcn chk;
-  };
-  static const A attrs[] = {
+  static const DtRprCoders::AttrCoders attrs[] = {
       {"EntityIdentifier", encHostId, decHostId, chkHostId},
       {"RelativePosition", encRelPos, decRelPos, chkRelPos},
       {"SystemIsOn", encIsOn, decIsOn, chkIsOn},
@@ -186,11 +180,7 @@ void DtAddRprIffMapping(DtFomMapper& m) {
       {"SystemType", encType, decType, chkType},
       {"IFFData", encData, decData, chkData},
   };
-  for (const A& a : attrs) {
-    m.stateEncoderFactory()->addAttributeEncoder("IFF", a.attr, a.enc);
-    m.stateEncoderFactory()->addChangeChecker("IFF", a.attr, a.chk);
-    m.stateDecoderFactory()->addAttributeDecoder("IFF", a.attr, a.dec);
-  }
+  DtRprCoders::addAttributes(m, "IFF", attrs);
   struct P {
     const char* cls;
     const char* param;

@@ -110,16 +110,10 @@ DtReflectedObject* DtReflectedRadioTransmitterList::newReflectedObject(DtHlaObje
 }
 
 void DtAddRprRadioMapping(DtFomMapper& m) {
-  struct Entry {
-    const char* attr;
-    DtAttrEncoderFcn enc;
-    DtAttrDecoderFcn dec;
-    DtAttrCheckerFcn chk;
-  };
   // EntityIdentifier, HostObjectIdentifier and RelativePosition belong to
   // EmbeddedSystem; these entries, made for the transmitter class, are the
   // ones its coders use.
-  static const Entry entries[] = {
+  static const DtRprCoders::AttrCoders entries[] = {
       {"RadioInputSource", encInputSource, decInputSource, chkInputSource},
       {"EntityIdentifier", encEntityId, decEntityId, chkEntityId},
       {"RadioIndex", encRadioIndex, decRadioIndex, chkRadioIndex},
@@ -132,9 +126,5 @@ void DtAddRprRadioMapping(DtFomMapper& m) {
       {"RFModulationSystemType", encModulation, decModulation, chkModulation},
       {"RelativePosition", encRelPos, decRelPos, chkRelPos},
   };
-  for (const Entry& e : entries) {
-    m.stateEncoderFactory()->addAttributeEncoder(kClass, e.attr, e.enc);
-    m.stateEncoderFactory()->addChangeChecker(kClass, e.attr, e.chk);
-    m.stateDecoderFactory()->addAttributeDecoder(kClass, e.attr, e.dec);
-  }
+  DtRprCoders::addAttributes(m, kClass, entries);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <qv/notify.h>
+#include <qvhla/fomMapper.h>
 #include <qvhla/handleValuePairSet.h>
 #include <string>
 
@@ -26,6 +27,24 @@ bool valueAt(const Pairs& pairs, int index, const char*& data, size_t& size) {
 // kind: "attribute" or "parameter".
 inline void refused(const char* kind, const char* name, size_t size) {
   DtWarn << "Quorvid: cannot decode RPR " << kind << " " << name << " from " << size << " bytes" << std::endl;
+}
+
+// One attribute's encoder, decoder and change checker, registered for a
+// class (and so for the classes under it).
+struct AttrCoders {
+  const char* attr;
+  DtAttrEncoderFcn enc;
+  DtAttrDecoderFcn dec;
+  DtAttrCheckerFcn chk;
+};
+
+template <size_t N>
+void addAttributes(DtFomMapper& m, const char* cls, const AttrCoders (&table)[N]) {
+  for (const AttrCoders& a : table) {
+    m.stateEncoderFactory()->addAttributeEncoder(cls, a.attr, a.enc);
+    m.stateEncoderFactory()->addChangeChecker(cls, a.attr, a.chk);
+    m.stateDecoderFactory()->addAttributeDecoder(cls, a.attr, a.dec);
+  }
 }
 
 }  // namespace DtRprCoders

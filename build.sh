@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # ./build.sh        install what is missing, configure and build everything
 # ./build.sh test   the same, then run the whole test suite
-# BUILD_DIR and CMAKE_ARGS choose another build tree and extra CMake settings.
+# BUILD_DIR and CMAKE_ARGS choose another build tree and extra CMake settings,
+# OPT_FLAGS the optimization and debug flags (default -O2 -g1).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PKGS=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libtclap-dev libtbb-dev
-      libtinyxml2-dev clang libclang-rt-14-dev tshark ccache)
+      libtinyxml2-dev clang libclang-rt-14-dev lld tshark ccache)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -23,7 +24,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 # Line tables (-g1) are enough for the crash reporter's call stacks and
 # compile a quarter faster than full debug information.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" ${CMAKE_ARGS:-}
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${OPT_FLAGS:--O2 -g1} -DNDEBUG" ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 if [ "${1:-}" = "test" ]; then

@@ -69,7 +69,17 @@ std::map<DtEntityIdentifier, DtEntityStatePdu> lastStates(const PduListener& l) 
 TEST(FleetProgram, PublishesItsAircraftAndQuitsOnQ) {
   PduListener listener(24020);
   auto f = fleet(24020, {"--count", "3"});
-  ASSERT_TRUE(listener.until([&] { return lastStates(listener).size() >= 3; }, {f.get()})) << f->out() << f->err();
+  // The first state goes out before the first simulation pass, still at
+  // rest; the flight shows from each aircraft's second state on.
+  auto eachSeenTwice = [&] {
+    std::map<DtEntityIdentifier, int> seen;
+    for (const DtEntityStatePdu& p : listener.entityStates()) ++seen[p.entityId()];
+    if (seen.size() < 3) return false;
+    for (const auto& s : seen)
+      if (s.second < 2) return false;
+    return true;
+  };
+  ASSERT_TRUE(listener.until(eachSeenTwice, {f.get()})) << f->out() << f->err();
   const int app = applicationOf(*f);
   ASSERT_GE(app, 1);
   ASSERT_LE(app, 65534);

@@ -65,3 +65,20 @@ if(TARGET qvHLA13)
   vistrel_test(test_hla_mapper ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_mapper.cpp LIBS qvHLA13)
 endif()
 vistrel_test(test_dis_list_names ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_dis_list_names.cpp LIBS qvDIS)
+
+# What the entity publisher sends when, against the thresholds, in every
+# flavour built.
+foreach(flavour 13 1516 1516e 4)
+  set(lib qvHLA${flavour})
+  if(NOT TARGET ${lib} OR NOT TARGET qvRtiExec)
+    continue()
+  endif()
+  set(t test_hla_thresholds_${flavour})
+  add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/hla/test_hla_thresholds.cpp)
+  target_compile_definitions(${t} PRIVATE FOM_PATH="${VISTREL_FOM_DIR}")
+  target_link_libraries(${t} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_dependencies(${t} qvRtiExec)
+  vistrel_threaded_test(${t})
+  gtest_discover_tests(${t} TEST_PREFIX "hla${flavour}." DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 LABELS threads)
+endforeach()

@@ -19,3 +19,12 @@ if(TARGET launcherSim-hla4 AND TARGET launcherSim-hla1516e)
     add_dependencies(test_simhla_launcher entityListen-hla4)
   endif()
 endif()
+
+# The straight-flying fleet's Spatial updates against its DIS build's Entity
+# State PDUs (UDP port 24045).
+if(TARGET flightFleet-hla1516 AND TARGET flightFleet-dis)
+  vistrel_test(test_simhla_thresholds ${CMAKE_CURRENT_SOURCE_DIR}/simHla/test_simhla_thresholds.cpp LIBS qvHLA1516 THREADS)
+  target_compile_definitions(test_simhla_thresholds PRIVATE FOM_DIR="${VISTREL_FOM_DIR}"
+    FLEET_PROGRAM="$<TARGET_FILE:flightFleet-hla1516>" DIS_FLEET_PROGRAM="$<TARGET_FILE:flightFleet-dis>")
+  add_dependencies(test_simhla_thresholds flightFleet-hla1516 flightFleet-dis qvRtiExec)
+endif()

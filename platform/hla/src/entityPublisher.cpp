@@ -63,7 +63,9 @@ DtEntityPublisher::DtEntityPublisher(const DtEntityType& type, DtExerciseConn* c
 DtEntityPublisher::DtEntityPublisher(DtEntityStateRepository* rep, const DtEntityType& type, DtExerciseConn* conn,
                                      int algorithm, int force, const DtEntityType& guise, const DtString& name,
                                      const DtRegionSet* regions)
-    : DtObjectPublisher(conn, rep, rep->clone(false), true), esr_(rep) {
+    : DtObjectPublisher(conn, rep, rep->clone(false), true),
+      esr_(rep),
+      remote_(static_cast<DtEntityStateRepository*>(approxRemoteRep())) {
   esr_->setEntityType(type);
   esr_->setGuise(&guise == &guiseSameAsType() || guise == guiseSameAsType() ? type : guise);
   esr_->setAlgorithm(algorithm);

@@ -7,6 +7,11 @@
 
 namespace {
 double defaultTimeThreshold = 5.0;
+
+std::string bytesOf(const DtHlaValue& v) {
+  const int n = DtValueLength(v);
+  return n > 0 ? std::string(DtValueBytes(v), static_cast<size_t>(n)) : std::string();
+}
 }  // namespace
 
 void DtObjectPublisher::setDfltTimeThreshold(double seconds) { defaultTimeThreshold = seconds; }
@@ -52,6 +57,7 @@ bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncode
     conn_->deleteObject(obj_);
     obj_ = nullptr;
   }
+  lastSent_.clear();
   DtAttributeHandleSet attrs = encoder_ ? encoder_->encodedAttributes() : DtAttributeHandleSet();
   if (!conn_->publishObjectClass(desc, attrs)) return false;
   obj_ = conn_->registerObject(desc, objectName, this, &regions_, &attrs);
@@ -80,11 +86,20 @@ void DtObjectPublisher::requestUpdate(const DtAttributeHandleSet* attrs) {
     fullRequested_ = true;
 }
 
+void DtObjectPublisher::dueAttributes(double, DtAttributeHandleSet& changed, DtAttributeHandleSet&) {
+  if (approx_) encoder_->changedAttributes(rep_, approx_, changed);
+}
+
+void DtObjectPublisher::noteSent(double, const DtAttrHandleValuePairSet& pairs) {
+  if (decoder_ && approx_) decoder_->decode(approx_, pairs);
+}
+
 bool DtObjectPublisher::send(bool force) {
   if (!conn_ || !obj_ || !encoder_ || !rep_) return false;
   if (!obj_->updatesOn() && !conn_->advisoriesIgnored() && !force) return false;
   double t = now();
-  bool full = force || !sent_ || (timeThreshold_ > 0.0 && t - lastFull_ >= timeThreshold_);
+  // A clock set back counts as due: the last full update lies in the future.
+  bool full = force || !sent_ || (timeThreshold_ > 0.0 && (t - lastFull_ >= timeThreshold_ || t < lastFull_));
   DtAttributeHandleSet attrs;
   {
     std::lock_guard<std::mutex> lock(requestMutex_);
@@ -92,17 +107,30 @@ bool DtObjectPublisher::send(bool force) {
     fullRequested_ = false;
     attrs.swap(requested_);
   }
+  DtAttributeHandleSet changed;
   if (full) {
     attrs = encoder_->encodedAttributes();
-  } else if (approx_) {
-    encoder_->changedAttributes(rep_, approx_, attrs);
+  } else {
+    DtAttributeHandleSet drifted;
+    dueAttributes(t, changed, drifted);
+    for (const DtAttributeHandle& h : attrs) changed.erase(h);
+    for (const DtAttributeHandle& h : drifted) changed.erase(h);
+    attrs.insert(drifted.begin(), drifted.end());
+    attrs.insert(changed.begin(), changed.end());
   }
   if (attrs.empty()) return false;
   DtAttrHandleValuePairSet pairs;
   encoder_->encode(rep_, pairs, &attrs);
+  // What the others hold is what they were sent: the same bytes again tell
+  // them nothing.
+  for (const DtAttributeHandle& h : changed) {
+    const DtHlaValue* v = pairs.find(h);
+    auto last = lastSent_.find(h);
+    if (v && last != lastSent_.end() && last->second == bytesOf(*v)) pairs.remove(h);
+  }
   if (pairs.empty() || !conn_->updateObject(obj_, pairs)) return false;
-  // What the others now know.
-  if (decoder_ && approx_) decoder_->decode(approx_, pairs);
+  for (const auto& p : pairs) lastSent_[p.first] = bytesOf(p.second);
+  noteSent(t, pairs);
   sent_ = true;
   lastSend_ = t;
   if (full) lastFull_ = t;

@@ -33,14 +33,29 @@ public:
   DtEntityStateRepository* entityStateRep() const { return esr_; }
   DtEntityStateRepository* esr() const { return esr_; }
 
+  // Spatial and the articulated parts go, between full updates, when what
+  // the others dead-reckon from the last ones sent is off by more than the
+  // thresholds of esr()->thresholder(); the other attributes when their
+  // value as the others hold it changed.
+  bool setHlaObject(const DtString& className, DtHlaStateEncoder* encoder, DtHlaStateDecoder* decoder,
+                    const DtString& objectName = "", const DtRegionSet* regions = nullptr) override;
   void tick() override;
   bool parallelTick() override;
+
+protected:
+  void dueAttributes(double now, DtAttributeHandleSet& changed, DtAttributeHandleSet& drifted) override;
+  void noteSent(double now, const DtAttrHandleValuePairSet& pairs) override;
 
 private:
   DtEntityPublisher(DtEntityStateRepository* rep, const DtEntityType& type, DtExerciseConn* conn, int algorithm,
                     int force, const DtEntityType& guise, const DtString& name, const DtRegionSet* regions);
   void followEntity();
+  bool partsDrifted(double now);
   DtEntityStateRepository* esr_;
+  DtEntityStateRepository* remote_;  // what the others know (the approximate remote state)
+  std::unique_ptr<DtEntityStateRepository> partsSeen_;  // our parts as the others would read them
+  DtAttributeHandle spatial_, parts_;
+  bool hasSpatial_ = false, hasParts_ = false;
   std::shared_ptr<DtGeodeticRegion> ownRegion_;
   DtVector64 regionAt_;
   bool regionPlaced_ = false;

@@ -4,7 +4,9 @@
 // other federates know, which the publisher's decoder keeps by decoding
 // everything it sends.
 #pragma once
+#include <map>
 #include <mutex>
+#include <string>
 #include <qv/dtString.h>
 #include <qv/entityStateRepository.h>
 #include <qv/objectId.h>
@@ -37,9 +39,9 @@ public:
   // The same, safe to call for several publishers of one connection from
   // several threads at once; true when an update was sent. Due: the first
   // tick and each full update (the time threshold passed since the last
-  // full one, on the connection clock's simulation time, or asked for by
-  // another federate) send every attribute; otherwise the attributes whose
-  // checkers report a change.
+  // full one, on the connection clock's simulation time, or that clock set
+  // back before it, or asked for by another federate) send every attribute;
+  // otherwise the attributes asked for and those dueAttributes gives.
   virtual bool parallelTick();
   // Sends every attribute now.
   virtual void forceUpdate();
@@ -71,6 +73,15 @@ public:
 
 protected:
   double now() const;
+  // The attributes due in a tick that is not a full update. changed: those
+  // whose value may differ from what the others hold (by default those
+  // whose checkers say so); one whose encoding equals the one last sent is
+  // left out, as the others hold that value already. drifted: those due
+  // whatever their bytes, such as state the others extrapolate.
+  virtual void dueAttributes(double now, DtAttributeHandleSet& changed, DtAttributeHandleSet& drifted);
+  // Brings approxRemoteRep() up to what the others know once pairs went out
+  // at now (by default: decodes them into it).
+  virtual void noteSent(double now, const DtAttrHandleValuePairSet& pairs);
 
 private:
   DtObjectPublisher(const DtObjectPublisher&) = delete;
@@ -89,6 +100,7 @@ private:
   double lastSend_ = 0.0;
   double lastFull_ = 0.0;
   bool sent_ = false;
+  std::map<DtAttributeHandle, std::string> lastSent_;  // encoding of each attribute the others hold
   std::mutex requestMutex_;  // requests come from the draining thread
   bool fullRequested_ = false;
   DtAttributeHandleSet requested_;

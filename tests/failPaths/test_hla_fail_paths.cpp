@@ -5,6 +5,7 @@
 // exception (status 134); each ends with its own text and status.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -217,6 +218,12 @@ std::vector<FailCase> failCases() {
                      "Shutting down: failure injected into subscribeObjectClassAttributes\n", 0, Ending::Ends});
   }
 #endif
+#if defined(HLA_MONITOR_13)
+  cases.push_back({"hlaMonitor13_subscribeObjectClassAttributes", HLA_MONITOR_13, "Ostrel-RPR2-1-10.fed",
+                   "subscribeObjectClassAttributes", false,
+                   "Shutting down: failure injected into subscribeObjectClassAttributes\n", 0,
+                   Ending::Ends});
+#endif
   return cases;
 }
 
@@ -344,14 +351,22 @@ TEST_F(HubKilled, MonitorShutsDown) {
 // Nothing names the FOM directory (env -i): the build tree has it where an
 // installed program looks, relative to the program.
 TEST(BuildTree, ProgramsFindTheirFomWithAnEmptyEnvironment) {
-  const std::string domain = "QV_RTI_DOMAIN=" + domainFor("env");
-  ChildProcess talker("/usr/bin/env", {"-i", domain, REGION_TALK_1516}, true, {}, "/");
+  // The test's own domain, and the sanitizers' settings of a checking build.
+  std::vector<std::string> args{"-i", "QV_RTI_DOMAIN=" + domainFor("env")};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+    if (const char* v = std::getenv(name)) args.push_back(std::string(name) + "=" + v);
+  auto with = [&](const char* program) {
+    std::vector<std::string> a = args;
+    a.push_back(program);
+    return a;
+  };
+  ChildProcess talker("/usr/bin/env", with(REGION_TALK_1516), true, {}, "/");
   ASSERT_TRUE(talker.waitForLine("Entity Location: 35.705")) << talker.out() << talker.err();
   ASSERT_TRUE(talker.quit());
   EXPECT_EQ(talker.status(), 0) << talker.err();
 
   // One from another directory of the build tree (an HLA 1.3 FED file).
-  ChildProcess monitor("/usr/bin/env", {"-i", domain, HLA_MONITOR_13}, true, {}, "/");
+  ChildProcess monitor("/usr/bin/env", with(HLA_MONITOR_13), true, {}, "/");
   monitor.pump(1.5);
   EXPECT_EQ(monitor.status(), -1) << monitor.err();
   ASSERT_TRUE(monitor.quit());

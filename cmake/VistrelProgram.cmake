@@ -25,5 +25,21 @@ function(vistrel_program name)
     set(target ${name}-${binding})
     add_executable(${target} ${P_SOURCES})
     target_link_libraries(${target} PRIVATE ${P_LIBS} ${lib})
+    if(NOT binding STREQUAL "dis")
+      vistrel_fom_beside_programs(${CMAKE_CURRENT_BINARY_DIR})
+    endif()
   endforeach()
+endfunction()
+
+# Puts the project's FOM directory where the HLA binding looks for it from a
+# program in dir (VISTREL_FOM_FROM_PROGRAM, as installed), as a link to the
+# sources, so an edited FOM file needs no rebuild.
+function(vistrel_fom_beside_programs dir)
+  get_filename_component(fomDir ${dir}/${VISTREL_FOM_FROM_PROGRAM} ABSOLUTE)
+  if(IS_SYMLINK ${fomDir} OR EXISTS ${fomDir})
+    return()
+  endif()
+  get_filename_component(parent ${fomDir} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${VISTREL_FOM_DIR} ${fomDir} SYMBOLIC)
 endfunction()

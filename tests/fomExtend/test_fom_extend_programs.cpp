@@ -9,6 +9,7 @@
 #include <memory>
 #include <unistd.h>
 #include "childProcess.h"
+#include "programCopy.h"
 #include "fomExtend/fomExtensions.h"
 #include "hlaTestSupport.h"
 
@@ -127,7 +128,8 @@ TEST(FomExtendProgram, PrintsReceivedFireWithItsTemperature) {
 
 TEST(FomExtendProgram, WithoutItsFomItSaysSoAndFails) {
   Env env = {{"QV_RTI_DOMAIN", domainFor("n")}, {"QV_FOM_PATH", "/nonexistent"}};
-  ChildProcess p(FOM_EXTEND, {}, true, env, "/");
+  ProgramCopy away(FOM_EXTEND);  // no FOM beside it
+  ChildProcess p(away.path(), {}, true, env, "/");
   ASSERT_TRUE(p.ended(30.0)) << p.out();
   EXPECT_EQ(p.out(), "Error creating exercise connection.\n");
   EXPECT_EQ(p.status(), 255);

@@ -448,6 +448,48 @@ TEST_F(HlaConnection, ALostConnectionIsReportedOnceAndLeavesItInert) {
 }
 
 namespace {
+// Objects seen through the connection's own callbacks.
+struct ObjectsSeen {
+  int discovered = 0, removed = 0;
+  static void discoveredCb(DtHlaObject* obj, void* usr) {
+    ++static_cast<ObjectsSeen*>(usr)->discovered;
+    obj->addRemovalCallback(&removedCb, usr);
+  }
+  static void removedCb(DtHlaObject*, void* usr) { ++static_cast<ObjectsSeen*>(usr)->removed; }
+};
+}  // namespace
+
+// A lost connection takes the objects it knew with it: in the drain that
+// hears of the loss each is removed as if the RTI had removed it, with its
+// removal callbacks, once.
+TEST_F(HlaConnection, ALostConnectionRemovesItsObjectsWithTheirCallbacks) {
+  DtExerciseConn* a = join("A");
+  DtExerciseConn* b = join("B");
+  ObjectsSeen seen;
+  b->addDiscoverObjectCallback(DtObjectClassHandle(), &ObjectsSeen::discoveredCb, &seen);
+  ReflectedTestList list(b);
+  list.addTestRemovalCallback(removedCb, nullptr);
+  removals = 0;
+  TestPublisher one(a), two(a);
+  ASSERT_TRUE(pump([&] { return list.count() == 2; }, [&] {
+    one.tick();
+    two.tick();
+  }));
+  ASSERT_EQ(seen.discovered, 2);
+  ChildProcess admin(RTI_ADMIN, {"example-qvdExtend", "shutdown"}, false, {{"QV_RTI_DOMAIN", domain_}});
+  ASSERT_TRUE(admin.ended());
+  ASSERT_TRUE(pump([&] { return !b->isJoined(); }));
+  EXPECT_TRUE(b->isLost());
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(list.waitingList().empty());
+  EXPECT_EQ(removals, 2);
+  EXPECT_EQ(seen.removed, 2);
+  b->drainInput(0.1, 0.0);
+  EXPECT_EQ(removals, 2);
+  EXPECT_EQ(seen.removed, 2);
+}
+
+namespace {
 struct MyAmbassador : DtQvdFederateAmbassador {
   static int made;
   static DtQvdFederateAmbassador* create() {

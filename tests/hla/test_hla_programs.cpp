@@ -5,6 +5,7 @@
 #include <memory>
 #include <unistd.h>
 #include "childProcess.h"
+#include "programCopy.h"
 #include "hlaTestSupport.h"
 
 namespace {
@@ -94,7 +95,8 @@ TEST(HlaPrograms, InteractionChecksSeeEachOthersInteractions) {
 
 TEST(HlaPrograms, WithoutItsFomAProgramRunsOnQuietly) {
   Env env = {{"QV_RTI_DOMAIN", "hp" + std::to_string(getpid()) + "n0"}, {"QV_FOM_PATH", "/nonexistent"}};
-  ChildProcess p(INTERACTION_CHECK_4, {}, true, env, "/");
+  ProgramCopy away(INTERACTION_CHECK_4);  // no FOM beside it
+  ChildProcess p(away.path(), {}, true, env, "/");
   p.pump(1.5);
   ASSERT_TRUE(p.quit());
   EXPECT_EQ(p.status(), 0) << p.err();

@@ -174,6 +174,23 @@ TEST_F(Print, Interactions) {
   EXPECT_EQ(take(), header("Interaction") + "Interaction class: Ping\nDDM Region Data: None\n\n");
 }
 
+// A decoded interaction keeps its first line with its body at every notify
+// level (the toolkit's print writes both on standard output).
+TEST_F(Print, DecodedInteractionBlockIsWholeAtEveryNotifyLevel) {
+  struct Fire : DtInteraction {
+    const char* name() const override { return "DtFireInteraction"; }
+    void printData() const override { std::cout << "Range: 25\n"; }
+  } fire;
+  fire.setExConn(conn.get());
+  fire.setClassDesc(ping);
+  for (int level : {0, 1, 2, 3, 4}) {
+    DtNotifyLevelGuard guard(level);
+    receiveInterCb(&fire, nullptr);
+    EXPECT_EQ(take(), header("Interaction") + "Interaction: DtFireInteraction (class Ping)\nRange: 25\n\n")
+        << "notify level " << level;
+  }
+}
+
 TEST_F(Print, ClearScreenComesFirst) {
   hlaPrintSettings.clearScreen = "\033[H\033[2J";
   hlaPrintSettings.ddmDump = true;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "childProcess.h"
+#include "programCopy.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Subspaces, HyperspaceTalk, ::testing::Values(1, 2));
 // Its connection's status is never checked: without its FED file the
 // connection is inert, and the talker still runs its 200 frames and ends 0.
 TEST_F(RegionPrograms, HyperspaceTalkWithAnInertConnectionRunsOutItsFrames) {
-  ChildProcess talker(HYPERSPACE_TALK, {}, false, {{"QV_RTI_DOMAIN", domain_}, {"QV_FOM_PATH", "/nonexistent"}},
-                      "/");
+  ProgramCopy away(HYPERSPACE_TALK);  // no FOM beside it
+  ChildProcess talker(away.path(), {}, false, {{"QV_RTI_DOMAIN", domain_}, {"QV_FOM_PATH", "/nonexistent"}}, "/");
   ASSERT_TRUE(talker.ended(60)) << talker.out() << talker.err();
   EXPECT_EQ(talker.status(), 0) << talker.err();
 }
@@ -181,7 +182,8 @@ TEST_F(RegionPrograms, TalkerPrintsItsTrackAndEndsOnQ) {
 
 // Without its FOM the listener's connection fails: the message and status 1.
 TEST_F(RegionPrograms, ListenerWithoutItsFomReportsTheConnection) {
-  ChildProcess listener(REGION_LISTEN, {}, true, {{"QV_RTI_DOMAIN", domain_}, {"QV_FOM_PATH", "/nonexistent"}}, "/");
+  ProgramCopy away(REGION_LISTEN);  // no FOM beside it
+  ChildProcess listener(away.path(), {}, true, {{"QV_RTI_DOMAIN", domain_}, {"QV_FOM_PATH", "/nonexistent"}}, "/");
   ASSERT_TRUE(listener.ended(30)) << listener.out() << listener.err();
   EXPECT_EQ(listener.status(), 1);
   EXPECT_NE((listener.out() + listener.err()).find("Failed to initialize exercise connection: "), std::string::npos);

@@ -28,6 +28,13 @@ void DtDDMRegion::init(const DtString& routingSpace, const std::vector<DtString>
 
 void DtDDMRegion::initializeDimensions() { create(); }
 
+bool DtDDMRegion::usable() const {
+  if (!conn_ || !conn_->rtiAmb() || dims_.empty()) return false;
+  // A lost federation answers as the RTI does once it has dropped us.
+  if (conn_->isLost()) DtThrowRtiInternalError(conn_->lostReason());
+  return conn_->isJoined();
+}
+
 void DtDDMRegion::setUpperBound(const DtString& dimension, std::uint64_t value, int extent) {
   auto key = std::make_pair(extent, dimension);
   auto it = bounds_.find(key);
@@ -93,7 +100,7 @@ DtRtiRegion DtDDMRegion::region() { return region_; }
 
 bool DtDDMRegion::create() {
   if (created_) return true;
-  if (!conn_ || !conn_->isJoined() || !conn_->rtiAmb() || dims_.empty()) return false;
+  if (!usable()) return false;
   std::lock_guard<std::recursive_mutex> lock(conn_->rtiMutex());
   RTI::RTIambassador* amb = conn_->rtiAmb();
   spaceHandle_ = amb->getRoutingSpaceHandle(space_.c_str());
@@ -104,8 +111,9 @@ bool DtDDMRegion::create() {
 }
 
 void DtDDMRegion::notifyRtiOfUpdate() {
-  if (!create()) return;
+  if (!create() || !usable()) return;
   std::lock_guard<std::recursive_mutex> lock(conn_->rtiMutex());
+  committed_ = false;
   for (const auto& b : bounds_) {
     auto dim = dimHandles_.find(b.first.second);
     if (dim == dimHandles_.end() || b.first.first < 0 || b.first.first >= extents_) continue;
@@ -115,6 +123,7 @@ void DtDDMRegion::notifyRtiOfUpdate() {
     region_->setRangeUpperBound(ext, dim->second, static_cast<RTI::ULong>(range.second));
   }
   conn_->rtiAmb()->notifyAboutRegionModification(*region_);
+  committed_ = true;
 }
 
 namespace {
@@ -123,7 +132,7 @@ std::vector<RTI::Region*> rtiRegions(const DtRegionSet& regions) {
   for (const auto& r : regions) {
     if (!r) continue;
     if (!r->isKnownToRti()) r->notifyRtiOfUpdate();
-    if (r->region()) out.push_back(r->region());
+    if (r->isKnownToRti() && r->region()) out.push_back(r->region());
   }
   return out;
 }
@@ -200,7 +209,7 @@ DtRtiRegion DtDDMRegion::region() { return region_; }
 
 bool DtDDMRegion::create() {
   if (created_) return true;
-  if (!conn_ || !conn_->isJoined() || !conn_->rtiAmb() || dims_.empty()) return false;
+  if (!usable()) return false;
   std::lock_guard<std::recursive_mutex> lock(conn_->rtiMutex());
   DtRTIambassador* amb = conn_->rtiAmb();
   DtRti::DimensionHandleSet set;
@@ -216,8 +225,9 @@ bool DtDDMRegion::create() {
 }
 
 void DtDDMRegion::notifyRtiOfUpdate() {
-  if (!create()) return;
+  if (!create() || !usable()) return;
   std::lock_guard<std::recursive_mutex> lock(conn_->rtiMutex());
+  committed_ = false;
   DtRTIambassador* amb = conn_->rtiAmb();
   for (const auto& b : bounds_) {
     auto dim = dimHandles_.find(b.first.second);
@@ -238,6 +248,7 @@ void DtDDMRegion::notifyRtiOfUpdate() {
   DtRti::RegionHandleSet set;
   set.insert(region_);
   amb->commitRegionModifications(set);
+  committed_ = true;
 }
 
 namespace {

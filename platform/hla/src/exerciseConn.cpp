@@ -323,6 +323,7 @@ int DtExerciseConn::drainInput(double maxTime, int maxCallbacks) {
 int DtExerciseConn::drain(double minTime, double maxTime, int maxCallbacks) {
   auto start = std::chrono::steady_clock::now();
   int total = 0;
+  if (lost_) dropRemoteObjects();
   if (!joined_ || !rtiAmb_) {
     // An inert connection still lets a frame pass as long as asked.
     if (minTime > 0.0) DtSleep(minTime);
@@ -354,6 +355,7 @@ int DtExerciseConn::drain(double minTime, double maxTime, int maxCallbacks) {
   } catch (const DtRtiException& e) {
     rtiException("drainInput", e);
   }
+  if (lost_) dropRemoteObjects();
   for (auto c : std::vector<std::pair<DtDrainCallbackFcn, void*>>(drainCbs_))
     if (std::find(drainCbs_.begin(), drainCbs_.end(), c) != drainCbs_.end()) c.first(c.second);
   return total;
@@ -378,8 +380,7 @@ void DtExerciseConn::rtiException(const char* where, const DtRtiException& e) {
   DtString text = DtRtiExceptionText(e);
   if (rtiIsFatal(e)) {
     bool wasJoined = joined_;
-    joined_ = false;
-    lost_ = true;
+    markLost(text);
     if (wasJoined) reportError(text);
   } else {
     DtWarn << "Quorvid: RTI exception in " << where << ": " << text << std::endl;
@@ -389,9 +390,28 @@ void DtExerciseConn::rtiException(const char* where, const DtRtiException& e) {
 void DtExerciseConn::connectionLost(const DtString& reason) {
   ++delivered_;
   bool wasJoined = joined_;
+  markLost(reason);
+  if (wasJoined) reportError(reason);
+}
+
+void DtExerciseConn::markLost(const DtString& reason) {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  if (!joined_) return;  // never joined, or lost already: the first reason stays
+  lostReason_ = reason.empty() ? DtString("the connection to the RTI is lost") : reason;
   joined_ = false;
   lost_ = true;
-  if (wasJoined) reportError(reason);
+}
+
+DtString DtExerciseConn::lostReason() const {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  return lostReason_;
+}
+
+// Runs on the draining thread only, so the removal callbacks run where every
+// other callback of the connection runs.
+void DtExerciseConn::dropRemoteObjects() {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  while (!remote_.empty()) removeObject(remote_.begin()->first);
 }
 
 // ---- Interactions ----

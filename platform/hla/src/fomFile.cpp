@@ -4,10 +4,14 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <tinyxml2.h>
 
 #ifndef QV_FOM_INSTALL_DIR
 #define QV_FOM_INSTALL_DIR ""
+#endif
+#ifndef QV_FOM_FROM_PROGRAM
+#define QV_FOM_FROM_PROGRAM ""
 #endif
 
 namespace {
@@ -15,6 +19,16 @@ namespace {
 bool isFile(const std::string& p) {
   struct stat st;
   return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The directory of the running program's file (empty when unknown).
+std::string programDirectory() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return std::string();
+  std::string path(buf, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string lower(std::string s) {
@@ -264,6 +278,11 @@ std::string DtFindFomFile(const std::string& name) {
       start = end + 1;
     }
   }
+  // Beside the program, as installed (and as the build tree lays it out).
+  std::string self = programDirectory();
+  std::string relative = QV_FOM_FROM_PROGRAM;
+  if (!self.empty() && !relative.empty() && isFile(self + "/" + relative + "/" + name))
+    return self + "/" + relative + "/" + name;
   std::string installed = QV_FOM_INSTALL_DIR;
   if (!installed.empty() && isFile(installed + "/" + name)) return installed + "/" + name;
   return name;

@@ -26,6 +26,7 @@ bool DtReadFomText(const std::string& text, const std::string& source, DtFomFile
 
 // The file the name stands for: the name itself when it has a directory part
 // or exists in the working directory, then each directory of QV_FOM_PATH
-// (colon separated), then the installed FOM directory. The name unchanged
-// when none has it.
+// (colon separated), then the FOM directory where it is installed relative
+// to the program, then the configured installed FOM directory. The name
+// unchanged when none has it.
 std::string DtFindFomFile(const std::string& name);

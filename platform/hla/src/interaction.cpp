@@ -50,7 +50,9 @@ int DtInteraction::numParameters() const { return desc_ ? desc_->numParameters()
 
 void DtInteraction::print() const {
   const char* cls = interactionClassName();
-  DtInfo << "Interaction: " << name() << " (class " << (cls ? cls : "unknown") << ")" << std::endl;
+  // On standard output with the data that follows it, whatever the notify
+  // level: a block never loses its first line.
+  std::cout << "Interaction: " << name() << " (class " << (cls ? cls : "unknown") << ")" << std::endl;
   printData();
   if (DtInfo.enabled()) {
     printDataToStream(DtInfo.stream());

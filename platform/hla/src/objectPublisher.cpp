@@ -1,4 +1,5 @@
 #include <qv/notify.h>
+#include <qvhla/ddmRegion.h>
 #include <qvhla/exerciseConn.h>
 #include <qvhla/fomDescription.h>
 #include <qvhla/hlaStateDecoder.h>
@@ -68,6 +69,12 @@ bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncode
 const DtString& DtObjectPublisher::globalId() const {
   static const DtString none;
   return obj_ ? obj_->name() : none;
+}
+
+const DtRegionSet& DtObjectPublisher::publishingRegions() const {
+  for (const auto& r : regions_)
+    if (r && !r->isKnownToRti()) r->notifyRtiOfUpdate();
+  return regions_;
 }
 
 double DtObjectPublisher::now() const { return conn_ ? conn_->clock()->simTime() : 0.0; }

@@ -36,6 +36,8 @@ DtString DtRtiExceptionText(const DtRtiException& e) {
   return DtString(e._name ? e._name : "RTI exception");
 }
 
+void DtThrowRtiInternalError(const DtString& text) { throw RTI::RTIinternalError(text.c_str()); }
+
 void DtExerciseConn::rtiCreateAmbassador(const DtString&) { rtiAmb_ = new RTI::RTIambassador(); }
 
 void DtExerciseConn::rtiCreateExecution(const std::vector<std::string>& files) {
@@ -190,6 +192,8 @@ std::wstring wide(const std::string& s) { return DtToWString(s.c_str()); }
 }  // namespace
 
 DtString DtRtiExceptionText(const DtRtiException& e) { return DtToNarrowString(e.what()); }
+
+void DtThrowRtiInternalError(const DtString& text) { throw DtRti::RTIinternalError(wide(text)); }
 
 bool DtExerciseConn::rtiEvokeOne(double wait) { return rtiAmb_->evokeCallback(wait); }
 bool DtExerciseConn::rtiEvokePending(double maxTime) { return rtiAmb_->evokeMultipleCallbacks(0.0, maxTime); }

@@ -62,13 +62,17 @@ public:
   // The stored bounds (0 and maxBound when never set).
   std::uint64_t lowerBound(const DtString& dimension, int extent = 0) const;
   std::uint64_t upperBound(const DtString& dimension, int extent = 0) const;
-  // True once the RTI has the region.
-  bool isKnownToRti() const { return created_; }
+  // True once the RTI has the region with its bounds (a failed
+  // notifyRtiOfUpdate leaves it unknown, so the next use tries again).
+  bool isKnownToRti() const { return committed_; }
 
 private:
   DtDDMRegion(const DtDDMRegion&) = delete;
   DtDDMRegion& operator=(const DtDDMRegion&) = delete;
   bool create();
+  // A joined connection with an ambassador and dimensions named; throws the
+  // RTI's internal error on a lost one.
+  bool usable() const;
 
   DtExerciseConn* conn_;
   DtString space_;
@@ -78,6 +82,7 @@ private:
   std::set<unsigned> rawHandles_;
   DtAttributeHandleSet attrs_;
   bool created_ = false;
+  bool committed_ = false;
 #if defined(DtHLA13)
   RTI::Region* region_ = nullptr;
   RTI::SpaceHandle spaceHandle_ = 0;

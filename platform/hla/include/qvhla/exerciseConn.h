@@ -89,6 +89,12 @@ public:
   // State.
   InitializationStatus initializationStatus() const { return status_; }
   bool isJoined() const { return joined_; }
+  // Joined once and then dropped by the RTI (or failed as if dropped). The
+  // next drainInput() removes every remote object, with its removal
+  // callbacks, as if the RTI had removed it; region operations then fail
+  // with the RTI's internal error and the reason.
+  bool isLost() const { return lost_; }
+  DtString lostReason() const;
   const DtString& executionName() const { return execName_; }
   const DtString& federateName() const { return federateName_; }
   const DtString& federateType() const { return federateType_; }
@@ -237,6 +243,8 @@ private:
     int rprFomRevision = 1;
   };
   void init(Settings s);
+  void markLost(const DtString& reason);
+  void dropRemoteObjects();
   InitializationStatus connect(const Settings& s);
   void reportError(const DtString& text);
   void shutDownRti();
@@ -296,6 +304,7 @@ private:
   // Read by ticking threads without the lock.
   std::atomic<bool> joined_{false};
   std::atomic<bool> lost_{false};
+  DtString lostReason_;  // under rtiMutex_
   DtString execName_, federateName_, federateType_, fedFile_;
   DtFomMapper* mapper_ = nullptr;
   std::unique_ptr<DtFomDescription> fom_;

@@ -38,8 +38,8 @@ public:
   // The data part as text (nothing here).
   virtual void printDataToString(DtString& out) const;
 
-  // On DtInfo: a header line with the class, then printData() and
-  // printDataToStream().
+  // A header line with the class and printData() on standard output, then
+  // printDataToStream() on DtInfo.
   void print() const;
   // Each parameter by name with its bytes in hexadecimal (raw) or its
   // length, on standard output.

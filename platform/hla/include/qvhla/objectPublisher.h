@@ -62,7 +62,9 @@ public:
   // The object's name, which other federates know it by.
   const DtString& globalId() const;
   DtObjectId objectId() const { return DtObjectId(globalId()); }
-  const DtRegionSet& publishingRegions() const { return regions_; }
+  // The regions the object is published with, each made known to the RTI
+  // first (the RTI's exceptions pass through).
+  const DtRegionSet& publishingRegions() const;
   // Simulation time of the last update sent (meaningless before the first).
   double lastUpdateTime() const { return lastSend_; }
 

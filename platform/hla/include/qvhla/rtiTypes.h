@@ -99,6 +99,9 @@ inline std::wstring DtToWString(const DtInteractionClassHandle& h) { return h.to
 
 // The text of an RTI exception.
 DtString DtRtiExceptionText(const DtRtiException& e);
+// Throws the flavour's RTIinternalError with the text: what the RTI says to
+// calls once the federate has lost its connection.
+[[noreturn]] void DtThrowRtiInternalError(const DtString& text);
 
 // Names as the flavour's RTI ambassador takes them.
 #if defined(DtHLA13)

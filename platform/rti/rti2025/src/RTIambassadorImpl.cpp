@@ -280,8 +280,8 @@ public:
         throw CouldNotCreateLogicalTimeFactory(L"no logical time named " + logicalTimeImplementationName);
       std::vector<std::string> modules;
       for (auto const& m : fomModules) modules.push_back(toUtf8(m));
-      fed().createFederationExecution(toUtf8(federationExecutionName), modules);
-      timeName_ = logicalTimeImplementationName;
+      fed().createFederationExecution(toUtf8(federationExecutionName), modules,
+                                      toUtf8(logicalTimeImplementationName));
     });
   }
 
@@ -311,11 +311,13 @@ public:
                       std::vector<std::wstring> const& additionalFomModules) {
     qvrti::Federate& f = fed();
     if (f.joined()) throw FederateAlreadyExecutionMember(L"already joined");
-    timeFactory = LogicalTimeFactoryFactory::makeLogicalTimeFactory(timeName_);
     std::vector<std::string> modules;
     for (auto const& m : additionalFomModules) modules.push_back(toUtf8(m));
-    return make<FederateHandle>(f.joinFederationExecution(toUtf8(federationExecutionName), name,
-                                                          toUtf8(federateType), modules, callbacks_));
+    FederateHandle h = make<FederateHandle>(f.joinFederationExecution(toUtf8(federationExecutionName), name,
+                                                                      toUtf8(federateType), modules, callbacks_));
+    // The federation's time, as its creator named it.
+    timeFactory = LogicalTimeFactoryFactory::makeLogicalTimeFactory(fromUtf8(f.timeImplementation()));
+    return h;
   }
 
   void resignFederationExecution(ResignAction resignAction) override {
@@ -708,7 +710,7 @@ public:
   std::unique_ptr<LogicalTimeFactory> getTimeFactory() const override {
     return call("getTimeFactory", [&] {
       if (!fed().joined()) throw FederateNotExecutionMember(L"not joined");
-      return LogicalTimeFactoryFactory::makeLogicalTimeFactory(timeName_);
+      return LogicalTimeFactoryFactory::makeLogicalTimeFactory(fromUtf8(fed().timeImplementation()));
     });
   }
 
@@ -747,7 +749,6 @@ private:
   std::unique_ptr<qvrti::Federate> fed_;
   Callbacks callbacks_;
   bool callbacksEnabled_ = true;
-  std::wstring timeName_;
 };
 
 // ---- callbacks

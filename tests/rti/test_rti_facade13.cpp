@@ -294,4 +294,67 @@ TEST_F(Hla13, RegionsArriveWithReflectionsAndInteractions) {
   pub.destroyFederationExecution("Regions");
 }
 
+// The standard's rules a 1.3 RTI enforces: services called from inside a
+// callback are refused with ConcurrentAccessAttempted (name and handle
+// look-ups stay open); epsilon moves every time.
+struct Reentrant : NullFederateAmbassador {
+  RTI::RTIambassador* rti = nullptr;
+  RTI::AttributeHandleSet* attributes = nullptr;
+  int discovered = 0;
+  bool requestRefused = false, tickRefused = false, lookupWorked = false;
+  void discoverObjectInstance(RTI::ObjectHandle o, RTI::ObjectClassHandle c, const char*) override {
+    ++discovered;
+    try {
+      rti->requestObjectAttributeValueUpdate(o, *attributes);
+    } catch (const RTI::ConcurrentAccessAttempted&) {
+      requestRefused = true;
+    }
+    try {
+      rti->tick();
+    } catch (const RTI::ConcurrentAccessAttempted&) {
+      tickRefused = true;
+    }
+    lookupWorked = take(rti->getObjectClassName(c)).find("Test") != std::string::npos;
+  }
+};
+
+TEST_F(Hla13, CallsInsideCallbacksAreRefused) {
+  RTI::RTIambassador pub, sub;
+  NullFederateAmbassador pubAmb;
+  Reentrant subAmb;
+  pub.createFederationExecution("Reentry", kFom);
+  pub.joinFederationExecution("pub", "Reentry", &pubAmb);
+  sub.joinFederationExecution("sub", "Reentry", &subAmb);
+  RTI::ObjectClassHandle test = sub.getObjectClassHandle("Test");
+  std::unique_ptr<RTI::AttributeHandleSet> number(RTI::AttributeHandleSetFactory::create(1));
+  number->add(sub.getAttributeHandle("Number", test));
+  subAmb.rti = &sub;
+  subAmb.attributes = number.get();
+  sub.subscribeObjectClassAttributes(test, *number);
+  pub.publishObjectClass(test, *number);
+  RTI::ObjectHandle object = pub.registerObjectInstance(test);
+  ASSERT_TRUE(pump({&pub, &sub}, [&] { return subAmb.discovered > 0; }));
+  EXPECT_TRUE(subAmb.requestRefused);
+  EXPECT_TRUE(subAmb.tickRefused);
+  EXPECT_TRUE(subAmb.lookupWorked);
+  // After the callback the same call goes through.
+  EXPECT_NO_THROW(sub.requestObjectAttributeValueUpdate(object, *number));
+  sub.resignFederationExecution(RTI::NO_ACTION);
+  pub.resignFederationExecution(RTI::DELETE_OBJECTS);
+}
+
+TEST(Hla13Values, EpsilonMovesEveryTime) {
+  for (double v : {0.0, 1.0, 1.0e8, -3.5, 1.0e300}) {
+    RTIfedTime epsilon;
+    epsilon.setEpsilon();
+    RTIfedTime t(v);
+    t += epsilon;
+    EXPECT_TRUE(t > RTIfedTime(v)) << v;
+    EXPECT_TRUE(RTIfedTime(v) + epsilon > RTIfedTime(v)) << v;
+    t -= epsilon;
+    t -= epsilon;
+    EXPECT_TRUE(t < RTIfedTime(v)) << v;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <dtExchangeInitializer.h>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <qv/applicationInitializer.h>
 #include <qv/notify.h>
 #include <qv/sleep.h>
@@ -45,8 +46,14 @@ int main(int argc, char** argv) {
     // key and modulation system.
     // Released after its publisher, which only refers to it.
     std::unique_ptr<DtRadioTransmitterRepository> radio(new DtRadioTransmitterRepository());
-    DtString radioName = entity.globalId();
-    radioName += "-Radio23";
+    // A name the RTI chose for the entity ("HLAobject1") is not ours to
+    // extend: names starting with "HLA" are the RTI's, so the radio's is
+    // then left to the RTI too.
+    DtString radioName;
+    if (std::string(entity.globalId().c_str()).compare(0, 3, "HLA") != 0) {
+      radioName = entity.globalId();
+      radioName += "-Radio23";
+    }
     DtRadioTransmitterPublisher radioPublisher(radio.get(), &conn, radioName);
     radio->setRadioInputSource(5);
     radio->setEntityId(esr->entityId());

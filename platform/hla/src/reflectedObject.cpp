@@ -103,6 +103,7 @@ DtReflectedObjectList::~DtReflectedObjectList() {
 void DtReflectedObjectList::connectionGone() {
   for (DtReflectedObject* o : objects_) o->detach();
   for (DtReflectedObject* o : waiting_) o->detach();
+  toRequest_.clear();
   conn_ = nullptr;
 }
 
@@ -158,10 +159,7 @@ void DtReflectedObjectList::objectDiscovered(DtHlaObject* obj) {
   if (ro->hlaObject() != obj) ro->setHlaObject(obj, ro->decoder_);
   waiting_.push_back(ro);
   obj->addRemovalHook(&removalHook, this);
-  if (requestObjectUpdates && conn_) {
-    DtObjClassDesc* desc = obj->classDesc();
-    if (desc) conn_->requestObjectUpdate(obj, desc->attributeHandleSet());
-  }
+  if (requestObjectUpdates && conn_) toRequest_.push_back(obj);
 }
 
 void DtReflectedObjectList::removalHook(DtHlaObject* o, void* usr) {
@@ -172,6 +170,8 @@ void DtReflectedObjectList::removalHook(DtHlaObject* o, void* usr) {
   for (DtReflectedObject* r : list->waiting_)
     if (r->hlaObject() == o) mine.push_back(r);
   for (DtReflectedObject* r : mine) list->removeObject(r);
+  auto& ask = list->toRequest_;
+  ask.erase(std::remove(ask.begin(), ask.end(), o), ask.end());
 }
 
 bool DtReflectedObjectList::discoverable(DtReflectedObject* obj) {
@@ -207,7 +207,15 @@ void DtReflectedObjectList::removeObject(DtReflectedObject* obj) {
 }
 
 void DtReflectedObjectList::drainCb(void* usr) {
-  if (usr) static_cast<DtReflectedObjectList*>(usr)->removeTimedOut();
+  if (!usr) return;
+  DtReflectedObjectList* self = static_cast<DtReflectedObjectList*>(usr);
+  std::vector<DtHlaObject*> ask;
+  ask.swap(self->toRequest_);
+  for (DtHlaObject* obj : ask) {
+    DtObjClassDesc* desc = self->conn_ ? obj->classDesc() : nullptr;
+    if (desc) self->conn_->requestObjectUpdate(obj, desc->attributeHandleSet());
+  }
+  self->removeTimedOut();
 }
 
 void DtReflectedObjectList::removeTimedOut() {

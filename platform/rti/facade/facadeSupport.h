@@ -3,8 +3,10 @@
 // big-endian encoding of numbers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace qvrti {
@@ -104,6 +106,19 @@ inline double bitsDouble(std::uint64_t v) {
   std::memcpy(&d, &v, sizeof d);
   return d;
 }
+
+// A floating-point time's epsilon: the smallest step that changes a time.
+// Adding it moves a time to the next representable value, whatever its
+// magnitude, so T + epsilon > T always holds.
+constexpr double kTimeEpsilon = std::numeric_limits<double>::denorm_min();
+
+inline double addTime(double a, double b) {
+  if (b == kTimeEpsilon) return std::nextafter(a, std::numeric_limits<double>::infinity());
+  if (b == -kTimeEpsilon) return std::nextafter(a, -std::numeric_limits<double>::infinity());
+  return a + b;
+}
+
+inline double subtractTime(double a, double b) { return addTime(a, -b); }
 
 }  // namespace facade
 }  // namespace qvrti

@@ -42,6 +42,22 @@ V decodeValue(const void* buffer, size_t size) {
   return v;
 }
 
+double plus(double a, double b) { return qvrti::facade::addTime(a, b); }
+double minus(double a, double b) { return qvrti::facade::subtractTime(a, b); }
+
+// Integer time stops at the ends of its axis: a result beyond them is refused.
+Integer64 plus(Integer64 a, Integer64 b) {
+  Integer64 r;
+  if (__builtin_add_overflow(a, b, &r)) throw IllegalTimeArithmetic(L"integer time beyond the end of its axis");
+  return r;
+}
+
+Integer64 minus(Integer64 a, Integer64 b) {
+  Integer64 r;
+  if (__builtin_sub_overflow(a, b, &r)) throw IllegalTimeArithmetic(L"integer time beyond the end of its axis");
+  return r;
+}
+
 template <class V>
 std::wstring text(V v) {
   std::wostringstream s;
@@ -89,11 +105,11 @@ HLAfloat64Time& HLAfloat64Time::operator=(HLAfloat64Time const& value) {
   return *this;
 }
 LogicalTime& HLAfloat64Time::operator+=(LogicalTimeInterval const& addend) {
-  _value += valueOfHLAfloat64(addend);
+  _value = plus(_value, valueOfHLAfloat64(addend));
   return *this;
 }
 LogicalTime& HLAfloat64Time::operator-=(LogicalTimeInterval const& subtrahend) {
-  _value -= valueOfHLAfloat64(subtrahend);
+  _value = minus(_value, valueOfHLAfloat64(subtrahend));
   return *this;
 }
 bool HLAfloat64Time::operator>(LogicalTime const& value) const { return _value > valueOfHLAfloat64(value); }
@@ -121,8 +137,8 @@ HLAfloat64Interval::HLAfloat64Interval(HLAfloat64Interval const& value) : Logica
 HLAfloat64Interval::~HLAfloat64Interval() throw() {}
 void HLAfloat64Interval::setZero() { _value = 0; }
 bool HLAfloat64Interval::isZero() const { return _value == 0; }
-void HLAfloat64Interval::setEpsilon() { _value = std::numeric_limits<double>::denorm_min(); }
-bool HLAfloat64Interval::isEpsilon() const { return _value == std::numeric_limits<double>::denorm_min(); }
+void HLAfloat64Interval::setEpsilon() { _value = qvrti::facade::kTimeEpsilon; }
+bool HLAfloat64Interval::isEpsilon() const { return _value == qvrti::facade::kTimeEpsilon; }
 LogicalTimeInterval& HLAfloat64Interval::operator=(LogicalTimeInterval const& value) {
   _value = valueOfHLAfloat64(value);
   return *this;
@@ -135,11 +151,11 @@ void HLAfloat64Interval::setToDifference(LogicalTime const& minuend, LogicalTime
   _value = valueOfHLAfloat64(minuend) - valueOfHLAfloat64(subtrahend);
 }
 LogicalTimeInterval& HLAfloat64Interval::operator+=(LogicalTimeInterval const& addend) {
-  _value += valueOfHLAfloat64(addend);
+  _value = plus(_value, valueOfHLAfloat64(addend));
   return *this;
 }
 LogicalTimeInterval& HLAfloat64Interval::operator-=(LogicalTimeInterval const& subtrahend) {
-  _value -= valueOfHLAfloat64(subtrahend);
+  _value = minus(_value, valueOfHLAfloat64(subtrahend));
   return *this;
 }
 bool HLAfloat64Interval::operator>(LogicalTimeInterval const& value) const { return _value > valueOfHLAfloat64(value); }
@@ -166,7 +182,7 @@ std::unique_ptr<LogicalTime> HLAfloat64TimeFactory::makeInitial() { return std::
 std::unique_ptr<LogicalTime> HLAfloat64TimeFactory::makeFinal() { return std::unique_ptr<LogicalTime>(new HLAfloat64Time(std::numeric_limits<double>::max())); }
 std::unique_ptr<LogicalTimeInterval> HLAfloat64TimeFactory::makeZero() { return std::unique_ptr<LogicalTimeInterval>(new HLAfloat64Interval(0)); }
 std::unique_ptr<LogicalTimeInterval> HLAfloat64TimeFactory::makeEpsilon() {
-  return std::unique_ptr<LogicalTimeInterval>(new HLAfloat64Interval(std::numeric_limits<double>::denorm_min()));
+  return std::unique_ptr<LogicalTimeInterval>(new HLAfloat64Interval(qvrti::facade::kTimeEpsilon));
 }
 std::unique_ptr<LogicalTime> HLAfloat64TimeFactory::decodeLogicalTime(VariableLengthData const& encoded) {
   return std::unique_ptr<LogicalTime>(new HLAfloat64Time(decodeValue<double>(encoded.data(), encoded.size())));
@@ -219,11 +235,11 @@ HLAinteger64Time& HLAinteger64Time::operator=(HLAinteger64Time const& value) {
   return *this;
 }
 LogicalTime& HLAinteger64Time::operator+=(LogicalTimeInterval const& addend) {
-  _value += valueOfHLAinteger64(addend);
+  _value = plus(_value, valueOfHLAinteger64(addend));
   return *this;
 }
 LogicalTime& HLAinteger64Time::operator-=(LogicalTimeInterval const& subtrahend) {
-  _value -= valueOfHLAinteger64(subtrahend);
+  _value = minus(_value, valueOfHLAinteger64(subtrahend));
   return *this;
 }
 bool HLAinteger64Time::operator>(LogicalTime const& value) const { return _value > valueOfHLAinteger64(value); }
@@ -262,14 +278,14 @@ HLAinteger64Interval& HLAinteger64Interval::operator=(HLAinteger64Interval const
   return *this;
 }
 void HLAinteger64Interval::setToDifference(LogicalTime const& minuend, LogicalTime const& subtrahend) {
-  _value = valueOfHLAinteger64(minuend) - valueOfHLAinteger64(subtrahend);
+  _value = minus(valueOfHLAinteger64(minuend), valueOfHLAinteger64(subtrahend));
 }
 LogicalTimeInterval& HLAinteger64Interval::operator+=(LogicalTimeInterval const& addend) {
-  _value += valueOfHLAinteger64(addend);
+  _value = plus(_value, valueOfHLAinteger64(addend));
   return *this;
 }
 LogicalTimeInterval& HLAinteger64Interval::operator-=(LogicalTimeInterval const& subtrahend) {
-  _value -= valueOfHLAinteger64(subtrahend);
+  _value = minus(_value, valueOfHLAinteger64(subtrahend));
   return *this;
 }
 bool HLAinteger64Interval::operator>(LogicalTimeInterval const& value) const { return _value > valueOfHLAinteger64(value); }

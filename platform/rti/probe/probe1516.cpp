@@ -1,9 +1,14 @@
-// qvRtiProbe-hla1516: the probe over the IEEE 1516-2000 API.
+// qvRtiProbe-hla1516, -hla1516e and -hla4: the probe over the IEEE 1516
+// APIs (one source, compiled once per flavour; QV_RTI_FLAVOUR names the
+// standard's year).
 #include "../facade/facadeSupport.h"
 #include "probeCommon.h"
 
+#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RTI1516.h>
+#if QV_RTI_FLAVOUR == 2000
 #include <RTI1516fedTime.h>
+#endif
 
 #include <map>
 #include <memory>
@@ -11,7 +16,16 @@
 
 namespace {
 
+#if QV_RTI_FLAVOUR == 2000
 using namespace rti1516;
+const qvrti::FomFlavour kFlavour = qvrti::FomFlavour::Ieee1516_2000;
+#elif QV_RTI_FLAVOUR == 2010
+using namespace rti1516e;
+const qvrti::FomFlavour kFlavour = qvrti::FomFlavour::Ieee1516_2010;
+#else
+using namespace rti1516_2025;
+const qvrti::FomFlavour kFlavour = qvrti::FomFlavour::Ieee1516_2025;
+#endif
 using qvrti::facade::fromUtf8;
 using qvrti::facade::toUtf8;
 
@@ -23,79 +37,138 @@ public:
 
   ObjectInstanceHandle own;
   bool provide = false;
+  bool lost = false;
   int reservation = 0;  // 1 reserved, -1 refused
+  AttributeHandleSet subscribedAttributes;
+
+#if QV_RTI_FLAVOUR != 2000
+  void connectionLost(std::wstring const& faultDescription) override {
+    lost = true;
+    probe::line("lost " + toUtf8(faultDescription));
+  }
+#endif
 
   void objectInstanceNameReservationSucceeded(std::wstring const&) override { reservation = 1; }
   void objectInstanceNameReservationFailed(std::wstring const&) override { reservation = -1; }
-  AttributeHandleSet subscribedAttributes;
 
-  void discoverObjectInstance(ObjectInstanceHandle theObject, ObjectClassHandle theObjectClass,
-                              std::wstring const& theObjectInstanceName) override {
+  void discover(ObjectInstanceHandle theObject, ObjectClassHandle theObjectClass, std::string const& text_) {
     known_[theObject] = theObjectClass;
     probe::line("discover " + text(theObject) + " " +
-                probe::simpleName(toUtf8(rti_.getObjectClassName(theObjectClass))) + " " +
-                toUtf8(theObjectInstanceName));
+                probe::simpleName(toUtf8(rti_.getObjectClassName(theObjectClass))) + " " + text_);
     if (options_.request && !subscribedAttributes.empty())
       rti_.requestAttributeValueUpdate(theObject, subscribedAttributes, VariableLengthData());
   }
+#if QV_RTI_FLAVOUR == 2025
+  void discoverObjectInstance(ObjectInstanceHandle theObject, ObjectClassHandle theObjectClass,
+                              std::wstring const& theObjectInstanceName, FederateHandle producingFederate) override {
+    discover(theObject, theObjectClass,
+             toUtf8(theObjectInstanceName) + " by " + toUtf8(rti_.getFederateName(producingFederate)));
+  }
+#else
+  void discoverObjectInstance(ObjectInstanceHandle theObject, ObjectClassHandle theObjectClass,
+                              std::wstring const& theObjectInstanceName) override {
+    discover(theObject, theObjectClass, toUtf8(theObjectInstanceName));
+  }
+#endif
+#if QV_RTI_FLAVOUR == 2010
+  void discoverObjectInstance(ObjectInstanceHandle theObject, ObjectClassHandle theObjectClass,
+                              std::wstring const& theObjectInstanceName, FederateHandle) override {
+    discoverObjectInstance(theObject, theObjectClass, theObjectInstanceName);
+  }
+#endif
 
-  void reflect(ObjectInstanceHandle theObject, AttributeHandleValueMap const& values) {
+  void ReflectInfo(ObjectInstanceHandle theObject, AttributeHandleValueMap const& values) {
     std::string out = "reflect " + text(theObject);
     for (auto const& v : values)
       out += " " + toUtf8(rti_.getAttributeName(known_[theObject], v.first)) + "=" +
              probe::show(v.second.data(), v.second.size());
     probe::line(out);
   }
-  void reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& v, VariableLengthData const&,
-                              OrderType, TransportationType) override {
-    reflect(o, v);
+  // Every form of the reflect and receive callbacks this flavour has.
+#if QV_RTI_FLAVOUR == 2025
+#define QV_PROBE_CALLBACKS(name, Handle, Values, what)                                                         \
+  void name(Handle h, Values const& v, VariableLengthData const&, TransportationTypeHandle, FederateHandle,      \
+            RegionHandleSet const*) override {                                                                  \
+    what(h, v);                                                                                                 \
+  }                                                                                                             \
+  void name(Handle h, Values const& v, VariableLengthData const&, TransportationTypeHandle, FederateHandle,      \
+            RegionHandleSet const*, LogicalTime const&, OrderType, OrderType, MessageRetractionHandle const*)     \
+      override {                                                                                                \
+    what(h, v);                                                                                                 \
   }
-  void reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& v, VariableLengthData const&,
-                              OrderType, TransportationType, RegionHandleSet const&) override {
-    reflect(o, v);
+#elif QV_RTI_FLAVOUR == 2010
+#define QV_PROBE_CALLBACKS(name, Handle, Values, what)                                                         \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType,                \
+            Supplemental##what) override {                                                                      \
+    what(h, v);                                                                                                 \
+  }                                                                                                             \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType,                \
+            LogicalTime const&, OrderType, Supplemental##what) override {                                       \
+    what(h, v);                                                                                                 \
+  }                                                                                                             \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType,                \
+            LogicalTime const&, OrderType, MessageRetractionHandle, Supplemental##what) override {             \
+    what(h, v);                                                                                                 \
   }
-  void reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& v, VariableLengthData const&,
-                              OrderType, TransportationType, LogicalTime const&, OrderType) override {
-    reflect(o, v);
+#else
+#define QV_PROBE_CALLBACKS(name, Handle, Values, what)                                                         \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType) override {     \
+    what(h, v);                                                                                                 \
+  }                                                                                                             \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType,                \
+            RegionHandleSet const&) override {                                                                  \
+    what(h, v);                                                                                                 \
+  }                                                                                                             \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType,                \
+            LogicalTime const&, OrderType) override {                                                           \
+    what(h, v);                                                                                                 \
+  }                                                                                                             \
+  void name(Handle h, Values const& v, VariableLengthData const&, OrderType, TransportationType,                \
+            LogicalTime const&, OrderType, RegionHandleSet const&) override {                                   \
+    what(h, v);                                                                                                 \
   }
-  void reflectAttributeValues(ObjectInstanceHandle o, AttributeHandleValueMap const& v, VariableLengthData const&,
-                              OrderType, TransportationType, LogicalTime const&, OrderType,
-                              RegionHandleSet const&) override {
-    reflect(o, v);
-  }
+#endif
 
-  void receive(InteractionClassHandle cls, ParameterHandleValueMap const& values) {
+  QV_PROBE_CALLBACKS(reflectAttributeValues, ObjectInstanceHandle, AttributeHandleValueMap, ReflectInfo)
+
+  void ReceiveInfo(InteractionClassHandle cls, ParameterHandleValueMap const& values) {
     std::string out = "interaction " + probe::simpleName(toUtf8(rti_.getInteractionClassName(cls)));
     for (auto const& v : values)
       out += " " + toUtf8(rti_.getParameterName(cls, v.first)) + "=" + probe::show(v.second.data(), v.second.size());
     probe::line(out);
   }
-  void receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& v, VariableLengthData const&,
-                          OrderType, TransportationType) override {
-    receive(c, v);
-  }
-  void receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& v, VariableLengthData const&,
-                          OrderType, TransportationType, RegionHandleSet const&) override {
-    receive(c, v);
-  }
-  void receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& v, VariableLengthData const&,
-                          OrderType, TransportationType, LogicalTime const&, OrderType) override {
-    receive(c, v);
-  }
-  void receiveInteraction(InteractionClassHandle c, ParameterHandleValueMap const& v, VariableLengthData const&,
-                          OrderType, TransportationType, LogicalTime const&, OrderType,
-                          RegionHandleSet const&) override {
-    receive(c, v);
-  }
+  QV_PROBE_CALLBACKS(receiveInteraction, InteractionClassHandle, ParameterHandleValueMap, ReceiveInfo)
 
-  void removeObjectInstance(ObjectInstanceHandle theObject, VariableLengthData const&, OrderType) override {
+  void remove(ObjectInstanceHandle theObject) {
     known_.erase(theObject);
     probe::line("remove " + text(theObject));
   }
-  void removeObjectInstance(ObjectInstanceHandle theObject, VariableLengthData const& tag, OrderType sent,
-                            LogicalTime const&, OrderType) override {
-    removeObjectInstance(theObject, tag, sent);
+#if QV_RTI_FLAVOUR == 2025
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, FederateHandle) override { remove(o); }
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, FederateHandle, LogicalTime const&,
+                            OrderType, OrderType, MessageRetractionHandle const*) override {
+    remove(o);
   }
+#elif QV_RTI_FLAVOUR == 2010
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType,
+                            SupplementalRemoveInfo) override {
+    remove(o);
+  }
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType, LogicalTime const&,
+                            OrderType, SupplementalRemoveInfo) override {
+    remove(o);
+  }
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType, LogicalTime const&,
+                            OrderType, MessageRetractionHandle, SupplementalRemoveInfo) override {
+    remove(o);
+  }
+#else
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType) override { remove(o); }
+  void removeObjectInstance(ObjectInstanceHandle o, VariableLengthData const&, OrderType, LogicalTime const&,
+                            OrderType) override {
+    remove(o);
+  }
+#endif
 
   void provideAttributeValueUpdate(ObjectInstanceHandle theObject, AttributeHandleSet const&,
                                    VariableLengthData const&) override {
@@ -110,20 +183,37 @@ private:
 
 int run(const probe::Options& o) {
   probe::Run run(o);
+#if QV_RTI_FLAVOUR == 2000
   std::vector<std::wstring> args;
   std::unique_ptr<RTIambassador> rti = RTIambassadorFactory().createRTIambassador(args);
   Probe amb(*rti, o);
+#else
+  std::unique_ptr<RTIambassador> rti = RTIambassadorFactory().createRTIambassador();
+  Probe amb(*rti, o);
+  rti->connect(amb, HLA_EVOKED);
+#endif
   std::wstring federation = fromUtf8(o.federation);
+  std::vector<std::wstring> modules;
+  for (const auto& f : o.foms) modules.push_back(fromUtf8(f));
   if (o.create) {
     try {
-      rti->createFederationExecution(federation, fromUtf8(o.foms.front()));
+#if QV_RTI_FLAVOUR == 2000
+      rti->createFederationExecution(federation, modules.front());
+#else
+      rti->createFederationExecution(federation, modules);
+#endif
     } catch (const FederationExecutionAlreadyExists&) {
     }
   }
+#if QV_RTI_FLAVOUR == 2000
   FederateHandle me = rti->joinFederationExecution(fromUtf8(o.type), federation, amb,
                                                    LogicalTimeFactoryFactory::makeLogicalTimeFactory(L""),
                                                    LogicalTimeIntervalFactoryFactory::makeLogicalTimeIntervalFactory(L""));
-  const qvrti::FomFlavour flavour = qvrti::FomFlavour::Ieee1516_2000;
+#else
+  FederateHandle me = o.name.empty() ? rti->joinFederationExecution(fromUtf8(o.type), federation)
+                                     : rti->joinFederationExecution(fromUtf8(o.name), fromUtf8(o.type), federation);
+#endif
+  const qvrti::FomFlavour flavour = kFlavour;
 
   ObjectClassHandle pubClass;
   AttributeHandleSet pubAttributes;
@@ -180,8 +270,9 @@ int run(const probe::Options& o) {
       rti->sendInteraction(sendClass, values, VariableLengthData());
     }
   };
+  // 2000 reports a lost connection as an exception from the evoke.
   try {
-    while (run.going()) {
+    while (run.going() && !amb.lost) {
       if (run.updateDue()) {
         counter = run.sent();
         update(counter);
@@ -194,14 +285,19 @@ int run(const probe::Options& o) {
       rti->evokeMultipleCallbacks(0.01, 0.05);
     }
   } catch (const RTIinternalError& e) {
+    if (QV_RTI_FLAVOUR != 2000) throw;
     probe::line("lost " + toUtf8(e.what()));
     return probe::kLost;
   }
+  if (amb.lost) return probe::kLost;
   rti->resignFederationExecution(DELETE_OBJECTS);
   try {
     rti->destroyFederationExecution(federation);
   } catch (const Exception&) {
   }
+#if QV_RTI_FLAVOUR != 2000
+  rti->disconnect();
+#endif
   probe::line("done");
   return probe::kOk;
 }

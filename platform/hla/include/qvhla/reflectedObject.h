@@ -169,6 +169,9 @@ private:
   std::vector<DtObjClassDesc*> classes_;
   std::vector<DtReflectedObject*> objects_;
   std::vector<DtReflectedObject*> waiting_;
+  // Newly made objects whose values are asked for once the callbacks that
+  // made them have returned (an RTI may refuse calls from inside one).
+  std::vector<DtHlaObject*> toRequest_;
   DtDiscoveryCondition condition_ = nullptr;
   void* conditionUsr_ = nullptr;
   double timeout_ = 0.0;

@@ -138,6 +138,7 @@ public:
   FederateHandle handle = 0;
   std::string name;
   std::string federation;
+  std::string timeImplementation;
   std::map<FederateHandle, std::string> federates;
   std::uint32_t nextRequest = 1;
   std::uint64_t nextRetraction = 1;
@@ -286,6 +287,7 @@ public:
     handle = 0;
     name.clear();
     federation.clear();
+    timeImplementation.clear();
     federates.clear();
     replies.clear();
     joinReply.reset();
@@ -559,13 +561,15 @@ Federate::~Federate() {
 
 FomFlavour Federate::flavour() const { return core_->flavour; }
 
-void Federate::createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules) {
+void Federate::createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules,
+                                         const std::string& timeImplementation) {
   FederateCore& c = *core_;
   if (federationName.empty()) throw RtiError(ErrorKind::IllegalName, "empty federation execution name");
   wire::CreateMsg msg;
   msg.federation = federationName;
   msg.flavour = static_cast<std::uint8_t>(c.flavour);
   msg.modules = c.loadModules(fomModules);
+  msg.timeImplementation = timeImplementation;
   {
     Catalog check(c.flavour);  // modules that do not merge are refused before any hub sees them
     for (const auto& m : msg.modules) check.add(readFomText(m.text, m.source, c.flavour));
@@ -646,6 +650,7 @@ FederateHandle Federate::joinFederationExecution(const std::string& federationNa
   }
   c.handle = r.federate;
   c.name = r.federateName;
+  c.timeImplementation = r.timeImplementation;
   for (const auto& f : r.federates) c.federates[f.handle] = f.name;
   c.callbacks = &callbacks;
   c.joined = true;
@@ -673,6 +678,8 @@ bool Federate::connected() const { return core_->joined && !core_->lost; }
 FederateHandle Federate::federateHandle() const { return core_->handle; }
 const std::string& Federate::federateName() const { return core_->name; }
 const std::string& Federate::federationName() const { return core_->federation; }
+const std::string& Federate::timeImplementation() const { return core_->timeImplementation; }
+bool Federate::inCallback() const { return core_->depth > 0; }
 
 FederateHandle Federate::getFederateHandle(const std::string& name) const {
   // A federate that joined a moment ago may not have been announced yet.
@@ -1438,7 +1445,25 @@ void Federate::disableAttributeScopeAdvisorySwitch() {
 }
 
 // --------------------------------------------------------------- callbacks
-bool Federate::evokeCallback(double minWait) { return evokeMultipleCallbacks(minWait, 0.0); }
+bool Federate::evokeCallback(double minWait) {
+  FederateCore& c = *core_;
+  c.noEvokeInCallback();
+  auto deadline = detail::Clock::now() + std::chrono::duration<double>(std::max(minWait, 0.0));
+  for (;;) {
+    if (c.queue.empty()) c.pull(0);
+    if (!c.queue.empty()) {
+      c.deliverOne();
+      break;
+    }
+    double left = std::chrono::duration<double>(deadline - detail::Clock::now()).count();
+    if (left <= 0) break;
+    if (c.channel)
+      c.pull(left);
+    else
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, 0.05)));
+  }
+  return !c.queue.empty();
+}
 
 bool Federate::evokeMultipleCallbacks(double minWait, double maxWait) {
   FederateCore& c = *core_;

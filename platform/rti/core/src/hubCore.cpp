@@ -232,6 +232,7 @@ void HubCore::onCreate(ConnId conn, const wire::CreateMsg& m) {
   exists_ = true;
   flavour_ = m.flavour;
   modules_ = m.modules;
+  timeImplementation_ = m.timeImplementation;
   replyOk(conn, m.request);
 }
 
@@ -306,6 +307,7 @@ void HubCore::onJoin(ConnId conn, const wire::JoinMsg& m) {
   r.federateName = f.name;
   r.flavour = flavour_;
   r.modules = modules_;
+  r.timeImplementation = timeImplementation_;
   connFed_[conn] = f.handle;
   feds_[f.handle] = std::move(f);
   send(conn, wire::encode(r));

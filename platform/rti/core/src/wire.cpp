@@ -297,6 +297,7 @@ std::string encode(const CreateMsg& m) {
   w.bytes(m.federation);
   w.u8(m.flavour);
   putModules(w, m.modules);
+  w.bytes(m.timeImplementation);
   return w.finish();
 }
 void decode(Reader& r, CreateMsg& m) {
@@ -304,6 +305,7 @@ void decode(Reader& r, CreateMsg& m) {
   m.federation = r.bytes();
   m.flavour = r.u8();
   m.modules = getModules(r);
+  m.timeImplementation = r.bytes();
 }
 
 std::string encode(const DestroyMsg& m) {
@@ -637,6 +639,7 @@ std::string encode(const JoinReplyMsg& m) {
     w.u32(f.handle);
     w.bytes(f.name);
   }
+  w.bytes(m.timeImplementation);
   return w.finish();
 }
 void decode(Reader& r, JoinReplyMsg& m) {
@@ -653,6 +656,7 @@ void decode(Reader& r, JoinReplyMsg& m) {
     f.handle = r.u32();
     f.name = r.bytes();
   }
+  m.timeImplementation = r.bytes();
 }
 
 std::string encode(const DiscoverMsg& m) {

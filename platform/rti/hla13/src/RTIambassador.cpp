@@ -256,20 +256,31 @@ RTIambassador::~RTIambassador() {
   }
 }
 
+// Services other than the name and handle look-ups refuse a call made from
+// inside a federate ambassador callback, as a 1.3 RTI does.
+template <class F>
+auto service(RTIambPrivateRefs& refs, const char* name, F&& f) -> decltype(f()) {
+  return call(name, [&]() -> decltype(f()) {
+    if (refs.fed.inCallback())
+      throw ConcurrentAccessAttempted((std::string(name) + " called from inside a callback").c_str());
+    return f();
+  });
+}
+
 // ---------------------------------------------------- federation management
 
 void RTIambassador::createFederationExecution(const char* executionName, const char* FED) {
-  call("createFederationExecution",
+  service(*privateRefs, "createFederationExecution",
        [&] { privateRefs->fed.createFederationExecution(text(executionName), {text(FED)}); });
 }
 
 void RTIambassador::destroyFederationExecution(const char* executionName) {
-  call("destroyFederationExecution", [&] { privateRefs->fed.destroyFederationExecution(text(executionName)); });
+  service(*privateRefs, "destroyFederationExecution", [&] { privateRefs->fed.destroyFederationExecution(text(executionName)); });
 }
 
 FederateHandle RTIambassador::joinFederationExecution(const char* yourName, const char* executionName,
                                                       FederateAmbassadorPtr federateAmbassadorReference) {
-  return call("joinFederationExecution", [&] {
+  return service(*privateRefs, "joinFederationExecution", [&] {
     privateRefs->fedAmb = federateAmbassadorReference;
     privateRefs->lost = false;
     return privateRefs->fed.joinFederationExecution(text(executionName), text(yourName), text(yourName), {},
@@ -278,7 +289,7 @@ FederateHandle RTIambassador::joinFederationExecution(const char* yourName, cons
 }
 
 void RTIambassador::resignFederationExecution(ResignAction theAction) {
-  call("resignFederationExecution", [&] {
+  service(*privateRefs, "resignFederationExecution", [&] {
     qvrti::ResignAction action;
     switch (theAction) {
       case RELEASE_ATTRIBUTES:
@@ -294,57 +305,57 @@ void RTIambassador::resignFederationExecution(ResignAction theAction) {
 // --------------------------------------------------- declaration management
 
 void RTIambassador::publishObjectClass(ObjectClassHandle theClass, const AttributeHandleSet& attributeList) {
-  call("publishObjectClass",
+  service(*privateRefs, "publishObjectClass",
        [&] { privateRefs->fed.publishObjectClassAttributes(theClass, toCore(attributeList), true); });
 }
 
 void RTIambassador::unpublishObjectClass(ObjectClassHandle theClass) {
-  call("unpublishObjectClass", [&] { privateRefs->fed.unpublishObjectClass(theClass); });
+  service(*privateRefs, "unpublishObjectClass", [&] { privateRefs->fed.unpublishObjectClass(theClass); });
 }
 
 void RTIambassador::publishInteractionClass(InteractionClassHandle theInteraction) {
-  call("publishInteractionClass", [&] { privateRefs->fed.publishInteractionClass(theInteraction); });
+  service(*privateRefs, "publishInteractionClass", [&] { privateRefs->fed.publishInteractionClass(theInteraction); });
 }
 
 void RTIambassador::unpublishInteractionClass(InteractionClassHandle theInteraction) {
-  call("unpublishInteractionClass", [&] { privateRefs->fed.unpublishInteractionClass(theInteraction); });
+  service(*privateRefs, "unpublishInteractionClass", [&] { privateRefs->fed.unpublishInteractionClass(theInteraction); });
 }
 
 void RTIambassador::subscribeObjectClassAttributes(ObjectClassHandle theClass, const AttributeHandleSet& attributeList,
                                                    Boolean active) {
-  call("subscribeObjectClassAttributes", [&] {
+  service(*privateRefs, "subscribeObjectClassAttributes", [&] {
     privateRefs->fed.subscribeObjectClassAttributes(theClass, toCore(attributeList), true, active == RTI_FALSE);
   });
 }
 
 void RTIambassador::unsubscribeObjectClass(ObjectClassHandle theClass) {
-  call("unsubscribeObjectClass", [&] { privateRefs->fed.unsubscribeObjectClass(theClass); });
+  service(*privateRefs, "unsubscribeObjectClass", [&] { privateRefs->fed.unsubscribeObjectClass(theClass); });
 }
 
 void RTIambassador::subscribeInteractionClass(InteractionClassHandle theClass, Boolean active) {
-  call("subscribeInteractionClass",
+  service(*privateRefs, "subscribeInteractionClass",
        [&] { privateRefs->fed.subscribeInteractionClass(theClass, active == RTI_FALSE); });
 }
 
 void RTIambassador::unsubscribeInteractionClass(InteractionClassHandle theClass) {
-  call("unsubscribeInteractionClass", [&] { privateRefs->fed.unsubscribeInteractionClass(theClass); });
+  service(*privateRefs, "unsubscribeInteractionClass", [&] { privateRefs->fed.unsubscribeInteractionClass(theClass); });
 }
 
 // -------------------------------------------------------- object management
 
 ObjectHandle RTIambassador::registerObjectInstance(ObjectClassHandle theClass, const char* theObject) {
-  return call("registerObjectInstance",
+  return service(*privateRefs, "registerObjectInstance",
               [&] { return privateRefs->fed.registerObjectInstance(theClass, text(theObject), false); });
 }
 
 ObjectHandle RTIambassador::registerObjectInstance(ObjectClassHandle theClass) {
-  return call("registerObjectInstance", [&] { return privateRefs->fed.registerObjectInstance(theClass); });
+  return service(*privateRefs, "registerObjectInstance", [&] { return privateRefs->fed.registerObjectInstance(theClass); });
 }
 
 EventRetractionHandle RTIambassador::updateAttributeValues(ObjectHandle theObject,
                                                            const AttributeHandleValuePairSet& theAttributes,
                                                            const FedTime& theTime, const char* theTag) {
-  return call("updateAttributeValues", [&] {
+  return service(*privateRefs, "updateAttributeValues", [&] {
     qvrti::Bytes time = encodeTime(theTime);
     std::uint64_t serial =
         privateRefs->fed.updateAttributeValues(theObject, toCore(theAttributes), text(theTag), &time);
@@ -357,14 +368,14 @@ EventRetractionHandle RTIambassador::updateAttributeValues(ObjectHandle theObjec
 
 void RTIambassador::updateAttributeValues(ObjectHandle theObject, const AttributeHandleValuePairSet& theAttributes,
                                           const char* theTag) {
-  call("updateAttributeValues",
+  service(*privateRefs, "updateAttributeValues",
        [&] { privateRefs->fed.updateAttributeValues(theObject, toCore(theAttributes), text(theTag)); });
 }
 
 EventRetractionHandle RTIambassador::sendInteraction(InteractionClassHandle theInteraction,
                                                      const ParameterHandleValuePairSet& theParameters,
                                                      const FedTime& theTime, const char* theTag) {
-  return call("sendInteraction", [&] {
+  return service(*privateRefs, "sendInteraction", [&] {
     qvrti::Bytes time = encodeTime(theTime);
     std::uint64_t serial =
         privateRefs->fed.sendInteraction(theInteraction, toCore(theParameters), text(theTag), &time);
@@ -377,13 +388,13 @@ EventRetractionHandle RTIambassador::sendInteraction(InteractionClassHandle theI
 
 void RTIambassador::sendInteraction(InteractionClassHandle theInteraction,
                                     const ParameterHandleValuePairSet& theParameters, const char* theTag) {
-  call("sendInteraction",
+  service(*privateRefs, "sendInteraction",
        [&] { privateRefs->fed.sendInteraction(theInteraction, toCore(theParameters), text(theTag)); });
 }
 
 EventRetractionHandle RTIambassador::deleteObjectInstance(ObjectHandle theObject, const FedTime& theTime,
                                                           const char* theTag) {
-  return call("deleteObjectInstance", [&] {
+  return service(*privateRefs, "deleteObjectInstance", [&] {
     qvrti::Bytes time = encodeTime(theTime);
     std::uint64_t serial = privateRefs->fed.deleteObjectInstance(theObject, text(theTag), &time);
     privateRefs->forget(theObject);
@@ -395,20 +406,20 @@ EventRetractionHandle RTIambassador::deleteObjectInstance(ObjectHandle theObject
 }
 
 void RTIambassador::deleteObjectInstance(ObjectHandle theObject, const char* theTag) {
-  call("deleteObjectInstance", [&] {
+  service(*privateRefs, "deleteObjectInstance", [&] {
     privateRefs->fed.deleteObjectInstance(theObject, text(theTag));
     privateRefs->forget(theObject);
   });
 }
 
 void RTIambassador::requestObjectAttributeValueUpdate(ObjectHandle theObject, const AttributeHandleSet& theAttributes) {
-  call("requestObjectAttributeValueUpdate",
+  service(*privateRefs, "requestObjectAttributeValueUpdate",
        [&] { privateRefs->fed.requestAttributeValueUpdate(theObject, toCore(theAttributes), qvrti::Bytes()); });
 }
 
 void RTIambassador::requestClassAttributeValueUpdate(ObjectClassHandle theClass,
                                                      const AttributeHandleSet& theAttributes) {
-  call("requestClassAttributeValueUpdate", [&] {
+  service(*privateRefs, "requestClassAttributeValueUpdate", [&] {
     privateRefs->fed.requestClassAttributeValueUpdate(theClass, toCore(theAttributes), qvrti::Bytes());
   });
 }
@@ -416,14 +427,14 @@ void RTIambassador::requestClassAttributeValueUpdate(ObjectClassHandle theClass,
 // ---------------------------------------------------------- time management
 
 void RTIambassador::queryFederateTime(FedTime& theTime) {
-  call("queryFederateTime", [&] {
+  service(*privateRefs, "queryFederateTime", [&] {
     if (!privateRefs->fed.joined()) throw FederateNotExecutionMember("not joined");
     theTime.setZero();
   });
 }
 
 void RTIambassador::queryLBTS(FedTime& theTime) {
-  call("queryLBTS", [&] {
+  service(*privateRefs, "queryLBTS", [&] {
     if (!privateRefs->fed.joined()) throw FederateNotExecutionMember("not joined");
     theTime.setPositiveInfinity();
   });
@@ -432,7 +443,7 @@ void RTIambassador::queryLBTS(FedTime& theTime) {
 // ----------------------------------------------- data distribution management
 
 Region* RTIambassador::createRegion(SpaceHandle theSpace, ULong numberOfExtents) {
-  return call("createRegion", [&]() -> Region* {
+  return service(*privateRefs, "createRegion", [&]() -> Region* {
     if (numberOfExtents == 0) throw InvalidExtents("a region needs at least one extent");
     qvrti::RegionHandle h = privateRefs->fed.createRegion13(theSpace, numberOfExtents);
     auto* region = new RegionImpl(privateRefs->fed.getRegion(h), privateRefs->dimensionCount(theSpace));
@@ -442,7 +453,7 @@ Region* RTIambassador::createRegion(SpaceHandle theSpace, ULong numberOfExtents)
 }
 
 void RTIambassador::notifyAboutRegionModification(Region& theRegion) {
-  call("notifyAboutRegionModification", [&] {
+  service(*privateRefs, "notifyAboutRegionModification", [&] {
     RegionImpl* region = privateRefs->own(theRegion);
     privateRefs->fed.setRegionExtents(region->handle(), region->info().extents);
     privateRefs->fed.commitRegionModifications({region->handle()});
@@ -450,7 +461,7 @@ void RTIambassador::notifyAboutRegionModification(Region& theRegion) {
 }
 
 void RTIambassador::deleteRegion(Region* theRegion) {
-  call("deleteRegion", [&] {
+  service(*privateRefs, "deleteRegion", [&] {
     if (!theRegion) throw RegionNotKnown("null region");
     RegionImpl* region = privateRefs->own(*theRegion);
     privateRefs->fed.deleteRegion(region->handle());
@@ -477,7 +488,7 @@ std::vector<qvrti::AttributeRegions> pairsOf(RTIambPrivateRefs& refs, AttributeH
 ObjectHandle RTIambassador::registerObjectInstanceWithRegion(ObjectClassHandle theClass, const char* theObject,
                                                              AttributeHandle theAttributes[], Region* theRegions[],
                                                              ULong theNumberOfHandles) {
-  return call("registerObjectInstanceWithRegion", [&] {
+  return service(*privateRefs, "registerObjectInstanceWithRegion", [&] {
     auto sets = pairsOf(*privateRefs, theAttributes, theRegions, theNumberOfHandles);
     ObjectHandle object = privateRefs->fed.registerObjectInstanceWithRegions(theClass, sets, text(theObject), false);
     privateRefs->associate(object, sets);
@@ -488,7 +499,7 @@ ObjectHandle RTIambassador::registerObjectInstanceWithRegion(ObjectClassHandle t
 ObjectHandle RTIambassador::registerObjectInstanceWithRegion(ObjectClassHandle theClass,
                                                              AttributeHandle theAttributes[], Region* theRegions[],
                                                              ULong theNumberOfHandles) {
-  return call("registerObjectInstanceWithRegion", [&] {
+  return service(*privateRefs, "registerObjectInstanceWithRegion", [&] {
     auto sets = pairsOf(*privateRefs, theAttributes, theRegions, theNumberOfHandles);
     ObjectHandle object = privateRefs->fed.registerObjectInstanceWithRegions(theClass, sets);
     privateRefs->associate(object, sets);
@@ -498,7 +509,7 @@ ObjectHandle RTIambassador::registerObjectInstanceWithRegion(ObjectClassHandle t
 
 void RTIambassador::associateRegionForUpdates(Region& theRegion, ObjectHandle theObject,
                                               const AttributeHandleSet& theAttributes) {
-  call("associateRegionForUpdates", [&] {
+  service(*privateRefs, "associateRegionForUpdates", [&] {
     qvrti::AttributeRegions set;
     set.attributes = toCore(theAttributes);
     set.regions = {privateRefs->own(theRegion)->handle()};
@@ -508,7 +519,7 @@ void RTIambassador::associateRegionForUpdates(Region& theRegion, ObjectHandle th
 }
 
 void RTIambassador::unassociateRegionForUpdates(Region& theRegion, ObjectHandle theObject) {
-  call("unassociateRegionForUpdates", [&] {
+  service(*privateRefs, "unassociateRegionForUpdates", [&] {
     qvrti::RegionHandle region = privateRefs->own(theRegion)->handle();
     privateRefs->fed.getKnownObjectClassHandle(theObject);  // ObjectNotKnown
     auto it = privateRefs->associations.find({theObject, region});
@@ -523,7 +534,7 @@ void RTIambassador::unassociateRegionForUpdates(Region& theRegion, ObjectHandle 
 
 void RTIambassador::subscribeObjectClassAttributesWithRegion(ObjectClassHandle theClass, Region& theRegion,
                                                              const AttributeHandleSet& attributeList, Boolean active) {
-  call("subscribeObjectClassAttributesWithRegion", [&] {
+  service(*privateRefs, "subscribeObjectClassAttributesWithRegion", [&] {
     qvrti::AttributeRegions set;
     set.attributes = toCore(attributeList);
     set.regions = {privateRefs->own(theRegion)->handle()};
@@ -532,7 +543,7 @@ void RTIambassador::subscribeObjectClassAttributesWithRegion(ObjectClassHandle t
 }
 
 void RTIambassador::unsubscribeObjectClassWithRegion(ObjectClassHandle theClass, Region& theRegion) {
-  call("unsubscribeObjectClassWithRegion", [&] {
+  service(*privateRefs, "unsubscribeObjectClassWithRegion", [&] {
     qvrti::AttributeRegions set;
     set.attributes = privateRefs->fed.getClassAttributes(theClass);
     set.regions = {privateRefs->own(theRegion)->handle()};
@@ -542,14 +553,14 @@ void RTIambassador::unsubscribeObjectClassWithRegion(ObjectClassHandle theClass,
 
 void RTIambassador::subscribeInteractionClassWithRegion(InteractionClassHandle theClass, Region& theRegion,
                                                         Boolean active) {
-  call("subscribeInteractionClassWithRegion", [&] {
+  service(*privateRefs, "subscribeInteractionClassWithRegion", [&] {
     privateRefs->fed.subscribeInteractionClassWithRegions(theClass, {privateRefs->own(theRegion)->handle()},
                                                           active == RTI_FALSE);
   });
 }
 
 void RTIambassador::unsubscribeInteractionClassWithRegion(InteractionClassHandle theClass, Region& theRegion) {
-  call("unsubscribeInteractionClassWithRegion", [&] {
+  service(*privateRefs, "unsubscribeInteractionClassWithRegion", [&] {
     privateRefs->fed.unsubscribeInteractionClassWithRegions(theClass, {privateRefs->own(theRegion)->handle()});
   });
 }
@@ -558,7 +569,7 @@ EventRetractionHandle RTIambassador::sendInteractionWithRegion(InteractionClassH
                                                                const ParameterHandleValuePairSet& theParameters,
                                                                const FedTime& theTime, const char* theTag,
                                                                const Region& theRegion) {
-  return call("sendInteractionWithRegion", [&] {
+  return service(*privateRefs, "sendInteractionWithRegion", [&] {
     qvrti::Bytes time = encodeTime(theTime);
     std::uint64_t serial = privateRefs->fed.sendInteraction(theInteraction, toCore(theParameters), text(theTag),
                                                             &time, {privateRefs->own(theRegion)->handle()});
@@ -572,7 +583,7 @@ EventRetractionHandle RTIambassador::sendInteractionWithRegion(InteractionClassH
 void RTIambassador::sendInteractionWithRegion(InteractionClassHandle theInteraction,
                                               const ParameterHandleValuePairSet& theParameters, const char* theTag,
                                               const Region& theRegion) {
-  call("sendInteractionWithRegion", [&] {
+  service(*privateRefs, "sendInteractionWithRegion", [&] {
     privateRefs->fed.sendInteraction(theInteraction, toCore(theParameters), text(theTag), nullptr,
                                      {privateRefs->own(theRegion)->handle()});
   });
@@ -581,7 +592,7 @@ void RTIambassador::sendInteractionWithRegion(InteractionClassHandle theInteract
 void RTIambassador::requestClassAttributeValueUpdateWithRegion(ObjectClassHandle theClass,
                                                                const AttributeHandleSet& theAttributes,
                                                                const Region& theRegion) {
-  call("requestClassAttributeValueUpdateWithRegion", [&] {
+  service(*privateRefs, "requestClassAttributeValueUpdateWithRegion", [&] {
     privateRefs->fed.requestClassAttributeValueUpdate(theClass, toCore(theAttributes), qvrti::Bytes(),
                                                       {privateRefs->own(theRegion)->handle()});
   });
@@ -711,34 +722,34 @@ void requireJoined(qvrti::Federate& fed) {
 }  // namespace
 
 void RTIambassador::enableClassRelevanceAdvisorySwitch() {
-  call("enableClassRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
+  service(*privateRefs, "enableClassRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
 }
 void RTIambassador::disableClassRelevanceAdvisorySwitch() {
-  call("disableClassRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
+  service(*privateRefs, "disableClassRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
 }
 void RTIambassador::enableAttributeRelevanceAdvisorySwitch() {
-  call("enableAttributeRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
+  service(*privateRefs, "enableAttributeRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
 }
 void RTIambassador::disableAttributeRelevanceAdvisorySwitch() {
-  call("disableAttributeRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
+  service(*privateRefs, "disableAttributeRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
 }
 void RTIambassador::enableAttributeScopeAdvisorySwitch() {
-  call("enableAttributeScopeAdvisorySwitch", [&] { privateRefs->fed.enableAttributeScopeAdvisorySwitch(); });
+  service(*privateRefs, "enableAttributeScopeAdvisorySwitch", [&] { privateRefs->fed.enableAttributeScopeAdvisorySwitch(); });
 }
 void RTIambassador::disableAttributeScopeAdvisorySwitch() {
-  call("disableAttributeScopeAdvisorySwitch", [&] { privateRefs->fed.disableAttributeScopeAdvisorySwitch(); });
+  service(*privateRefs, "disableAttributeScopeAdvisorySwitch", [&] { privateRefs->fed.disableAttributeScopeAdvisorySwitch(); });
 }
 void RTIambassador::enableInteractionRelevanceAdvisorySwitch() {
-  call("enableInteractionRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
+  service(*privateRefs, "enableInteractionRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
 }
 void RTIambassador::disableInteractionRelevanceAdvisorySwitch() {
-  call("disableInteractionRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
+  service(*privateRefs, "disableInteractionRelevanceAdvisorySwitch", [&] { requireJoined(privateRefs->fed); });
 }
 
 // A lost connection surfaces as an exception from the tick that delivered
 // it, and from every tick after.
 Boolean RTIambassador::tick() {
-  return call("tick", [&] {
+  return service(*privateRefs, "tick", [&] {
     if (privateRefs->lost) throw RTIinternalError(privateRefs->lostReason.c_str());
     bool more = privateRefs->fed.evokePending();
     if (privateRefs->lost) throw RTIinternalError(privateRefs->lostReason.c_str());
@@ -747,7 +758,7 @@ Boolean RTIambassador::tick() {
 }
 
 Boolean RTIambassador::tick(TickTime minimum, TickTime maximum) {
-  return call("tick", [&] {
+  return service(*privateRefs, "tick", [&] {
     if (privateRefs->lost) throw RTIinternalError(privateRefs->lostReason.c_str());
     bool more = privateRefs->fed.evokeMultipleCallbacks(minimum, maximum);
     if (privateRefs->lost) throw RTIinternalError(privateRefs->lostReason.c_str());

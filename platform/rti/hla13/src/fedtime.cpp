@@ -12,7 +12,9 @@
 #include <sstream>
 
 namespace {
-const RTI::Double kEpsilon = 1.0e-9;
+const RTI::Double kEpsilon = qvrti::facade::kTimeEpsilon;
+using qvrti::facade::addTime;
+using qvrti::facade::subtractTime;
 const RTI::Double kInfinity = std::numeric_limits<double>::infinity();
 
 RTI::Double valueOf(const RTI::FedTime& t) {
@@ -68,11 +70,11 @@ void RTIfedTime::getPrintableString(char* buff) {
 }
 
 RTI::FedTime& RTIfedTime::operator+=(const RTI::FedTime& theTime) {
-  _fedTime += valueOf(theTime);
+  _fedTime = addTime(_fedTime, valueOf(theTime));
   return *this;
 }
 RTI::FedTime& RTIfedTime::operator-=(const RTI::FedTime& theTime) {
-  _fedTime -= valueOf(theTime);
+  _fedTime = subtractTime(_fedTime, valueOf(theTime));
   return *this;
 }
 RTI::Boolean RTIfedTime::operator<=(const RTI::FedTime& theTime) const { return b(_fedTime <= valueOf(theTime)); }
@@ -102,11 +104,11 @@ RTIfedTime& RTIfedTime::operator=(const RTI::Double& theTime) {
   return *this;
 }
 RTIfedTime& RTIfedTime::operator+=(const RTI::Double& theTime) {
-  _fedTime += theTime;
+  _fedTime = addTime(_fedTime, theTime);
   return *this;
 }
 RTIfedTime& RTIfedTime::operator-=(const RTI::Double& theTime) {
-  _fedTime -= theTime;
+  _fedTime = subtractTime(_fedTime, theTime);
   return *this;
 }
 RTIfedTime& RTIfedTime::operator*=(const RTI::FedTime& theTime) {
@@ -126,17 +128,17 @@ RTIfedTime& RTIfedTime::operator/=(const RTI::Double& theTime) {
   return *this;
 }
 
-RTIfedTime RTIfedTime::operator+(const RTI::FedTime& theTime) const { return RTIfedTime(_fedTime + valueOf(theTime)); }
-RTIfedTime RTIfedTime::operator+(const RTI::Double& theTime) const { return RTIfedTime(_fedTime + theTime); }
-RTIfedTime RTIfedTime::operator-(const RTI::FedTime& theTime) const { return RTIfedTime(_fedTime - valueOf(theTime)); }
-RTIfedTime RTIfedTime::operator-(const RTI::Double& theTime) const { return RTIfedTime(_fedTime - theTime); }
+RTIfedTime RTIfedTime::operator+(const RTI::FedTime& theTime) const { return RTIfedTime(addTime(_fedTime, valueOf(theTime))); }
+RTIfedTime RTIfedTime::operator+(const RTI::Double& theTime) const { return RTIfedTime(addTime(_fedTime, theTime)); }
+RTIfedTime RTIfedTime::operator-(const RTI::FedTime& theTime) const { return RTIfedTime(subtractTime(_fedTime, valueOf(theTime))); }
+RTIfedTime RTIfedTime::operator-(const RTI::Double& theTime) const { return RTIfedTime(subtractTime(_fedTime, theTime)); }
 RTIfedTime RTIfedTime::operator*(const RTI::FedTime& theTime) const { return RTIfedTime(_fedTime * valueOf(theTime)); }
 RTIfedTime RTIfedTime::operator*(const RTI::Double& theTime) const { return RTIfedTime(_fedTime * theTime); }
 RTIfedTime RTIfedTime::operator/(const RTI::FedTime& theTime) const { return RTIfedTime(_fedTime / valueOf(theTime)); }
 RTIfedTime RTIfedTime::operator/(const RTI::Double& theTime) const { return RTIfedTime(_fedTime / theTime); }
 
-RTIfedTime operator+(const RTI::Double& d, const RTI::FedTime& theTime) { return RTIfedTime(d + valueOf(theTime)); }
-RTIfedTime operator-(const RTI::Double& d, const RTI::FedTime& theTime) { return RTIfedTime(d - valueOf(theTime)); }
+RTIfedTime operator+(const RTI::Double& d, const RTI::FedTime& theTime) { return RTIfedTime(addTime(d, valueOf(theTime))); }
+RTIfedTime operator-(const RTI::Double& d, const RTI::FedTime& theTime) { return RTIfedTime(subtractTime(d, valueOf(theTime))); }
 RTIfedTime operator*(const RTI::Double& d, const RTI::FedTime& theTime) { return RTIfedTime(d * valueOf(theTime)); }
 RTIfedTime operator/(const RTI::Double& d, const RTI::FedTime& theTime) { return RTIfedTime(d / valueOf(theTime)); }
 

@@ -9,7 +9,9 @@
 using namespace rti1516;
 
 namespace {
-const double kEpsilon = 1.0e-9;
+const double kEpsilon = qvrti::facade::kTimeEpsilon;
+using qvrti::facade::addTime;
+using qvrti::facade::subtractTime;
 
 double timeOf(LogicalTime const& t) {
   const RTI1516fedTime* f = dynamic_cast<const RTI1516fedTime*>(&t);
@@ -67,8 +69,8 @@ RTI1516fedTime& RTI1516fedTime::operator=(RTI1516fedTime const& value) {
   _fedTime = value._fedTime;
   return *this;
 }
-void RTI1516fedTime::increaseBy(LogicalTimeInterval const& addend) { _fedTime += intervalOf(addend); }
-void RTI1516fedTime::decreaseBy(LogicalTimeInterval const& subtrahend) { _fedTime -= intervalOf(subtrahend); }
+void RTI1516fedTime::increaseBy(LogicalTimeInterval const& addend) { _fedTime = addTime(_fedTime, intervalOf(addend)); }
+void RTI1516fedTime::decreaseBy(LogicalTimeInterval const& subtrahend) { _fedTime = subtractTime(_fedTime, intervalOf(subtrahend)); }
 std::unique_ptr<LogicalTimeInterval> RTI1516fedTime::subtract(LogicalTime const& subtrahend) const {
   return std::unique_ptr<LogicalTimeInterval>(new RTI1516fedTimeInterval(_fedTime - timeOf(subtrahend)));
 }
@@ -113,11 +115,11 @@ void RTI1516fedTimeInterval::setToDifference(LogicalTime const& minuend, Logical
   _fedInterval = timeOf(minuend) - timeOf(subtrahend);
 }
 LogicalTimeInterval& RTI1516fedTimeInterval::operator+=(LogicalTimeInterval const& addend) {
-  _fedInterval += intervalOf(addend);
+  _fedInterval = addTime(_fedInterval, intervalOf(addend));
   return *this;
 }
 LogicalTimeInterval& RTI1516fedTimeInterval::operator-=(LogicalTimeInterval const& subtrahend) {
-  _fedInterval -= intervalOf(subtrahend);
+  _fedInterval = subtractTime(_fedInterval, intervalOf(subtrahend));
   return *this;
 }
 

@@ -255,8 +255,10 @@ public:
 
   // ---- federation management
   // fomModules: file names or "file:" URLs, found through findFomFile. Starts
-  // the federation's hub when none runs.
-  void createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules);
+  // the federation's hub when none runs. timeImplementation: the name of the
+  // federation's logical time, handed to every federate that joins.
+  void createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules,
+                                 const std::string& timeImplementation = std::string());
   void destroyFederationExecution(const std::string& federationName);
   // federateName: empty lets the hub choose a unique one; a name already
   // joined is refused (FederateNameAlreadyInUse). additionalModules extend
@@ -272,6 +274,8 @@ public:
   FederateHandle federateHandle() const;
   const std::string& federateName() const;
   const std::string& federationName() const;
+  const std::string& timeImplementation() const;  // as the creator named it
+  bool inCallback() const;                        // a callback is being delivered
 
   // Federates of the federation (joined now, or seen with a message).
   FederateHandle getFederateHandle(const std::string& name) const;  // NameNotFound
@@ -414,7 +418,7 @@ public:
 
   // ---- callbacks
   // evokeCallback: delivers at most one callback, waiting up to minWait
-  // seconds for one. evokeMultipleCallbacks: delivers callbacks until none
+  // seconds for one, and returns as soon as it delivered one. evokeMultipleCallbacks: delivers callbacks until none
   // is pending and minWait has passed, or maxWait has passed (at least one
   // is delivered when one is pending). evokePending: delivers the callbacks
   // already received, without waiting. Each returns whether more callbacks

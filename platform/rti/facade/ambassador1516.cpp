@@ -1,9 +1,12 @@
-// The IEEE 1516-2010 RTI ambassador over the stand-in RTI's federate core:
+// The IEEE 1516 RTI ambassador over the stand-in RTI's federate core:
 // converts types and exceptions, and turns the core's callbacks into the
-// federate ambassador's.
-#include "rti1516eInternal.h"
+// federate ambassador's. One source for the 2000, 2010 and 2025 APIs,
+// compiled once per flavour into its namespace (QV_RTI_API_NS), with
+// QV_RTI_FLAVOUR naming the standard's year; what differs between the
+// flavours stands behind it.
+#include "handleFriends.h"
 
-#include "../../facade/facadeSupport.h"
+#include "facadeSupport.h"
 
 #include <qvrti/federate.h>
 
@@ -12,9 +15,30 @@
 #include <utility>
 #include <vector>
 
-namespace rti1516e {
+namespace QV_RTI_API_NS {
 
 namespace {
+
+#if QV_RTI_FLAVOUR == 2025
+using InconsistentFdd = InconsistentFOM;
+using ErrorReadingFdd = ErrorReadingFOM;
+using CouldNotOpenFdd = CouldNotOpenFOM;
+constexpr qvrti::FomFlavour kFomFlavour = qvrti::FomFlavour::Ieee1516_2025;
+#elif QV_RTI_FLAVOUR == 2010
+using InconsistentFdd = InconsistentFDD;
+using ErrorReadingFdd = ErrorReadingFDD;
+using CouldNotOpenFdd = CouldNotOpenFDD;
+constexpr qvrti::FomFlavour kFomFlavour = qvrti::FomFlavour::Ieee1516_2010;
+#else
+using InconsistentFdd = ErrorReadingFDD;
+using ErrorReadingFdd = ErrorReadingFDD;
+using CouldNotOpenFdd = CouldNotOpenFDD;
+using InvalidRangeBound = InvalidRangeBounds;
+constexpr qvrti::FomFlavour kFomFlavour = qvrti::FomFlavour::Ieee1516_2000;
+#endif
+// 2000 publishes and subscribes attribute sets whole (a call replaces the
+// class's set); later flavours add to it.
+constexpr bool kWholeSets = QV_RTI_FLAVOUR == 2000;
 
 using qvrti::facade::fromUtf8;
 using qvrti::facade::toUtf8;
@@ -35,6 +59,9 @@ FRIEND_OF(ParameterHandle)
 FRIEND_OF(DimensionHandle)
 FRIEND_OF(MessageRetractionHandle)
 FRIEND_OF(RegionHandle)
+#if QV_RTI_FLAVOUR == 2025
+FRIEND_OF(TransportationTypeHandle)
+#endif
 
 template <class H>
 H make(unsigned long long v) {
@@ -52,23 +79,27 @@ qvrti::Handle core(H const& h) {
   std::wstring m = fromUtf8(e.what());
   using K = qvrti::ErrorKind;
   switch (e.kind()) {
+#if QV_RTI_FLAVOUR != 2000
     case K::NotConnected: throw NotConnected(m);
     case K::ConnectionFailed: throw ConnectionFailed(m);
     case K::CallNotAllowedFromWithinCallback: throw CallNotAllowedFromWithinCallback(m);
+    case K::FederateNameAlreadyInUse: throw FederateNameAlreadyInUse(m);
+    case K::InvalidFederateHandle: throw InvalidFederateHandle(m);
+#else
+    case K::FederateNameAlreadyInUse: throw FederateAlreadyExecutionMember(m);
+#endif
     case K::FederationExecutionAlreadyExists: throw FederationExecutionAlreadyExists(m);
     case K::FederationExecutionDoesNotExist: throw FederationExecutionDoesNotExist(m);
     case K::FederatesCurrentlyJoined: throw FederatesCurrentlyJoined(m);
     case K::FederateAlreadyExecutionMember: throw FederateAlreadyExecutionMember(m);
-    case K::FederateNameAlreadyInUse: throw FederateNameAlreadyInUse(m);
     case K::FederateNotExecutionMember: throw FederateNotExecutionMember(m);
-    case K::InconsistentFom: throw InconsistentFDD(m);
+    case K::InconsistentFom: throw InconsistentFdd(m);
     case K::NameNotFound: throw NameNotFound(m);
     case K::InvalidObjectClassHandle: throw InvalidObjectClassHandle(m);
     case K::InvalidAttributeHandle: throw InvalidAttributeHandle(m);
     case K::InvalidInteractionClassHandle: throw InvalidInteractionClassHandle(m);
     case K::InvalidParameterHandle: throw InvalidParameterHandle(m);
     case K::InvalidDimensionHandle: throw InvalidDimensionHandle(m);
-    case K::InvalidFederateHandle: throw InvalidFederateHandle(m);
     case K::ObjectClassNotDefined: throw ObjectClassNotDefined(m);
     case K::AttributeNotDefined: throw AttributeNotDefined(m);
     case K::InteractionClassNotDefined: throw InteractionClassNotDefined(m);
@@ -105,8 +136,8 @@ auto call(const char* service, F&& f) -> decltype(f()) {
   } catch (const qvrti::RtiError& e) {
     throwAs(e);
   } catch (const qvrti::FomError& e) {
-    if (e.line() > 0) throw ErrorReadingFDD(fromUtf8(e.what()));
-    throw CouldNotOpenFDD(fromUtf8(e.what()));
+    if (e.line() > 0) throw ErrorReadingFdd(fromUtf8(e.what()));
+    throw CouldNotOpenFdd(fromUtf8(e.what()));
   } catch (const std::exception& e) {
     throw RTIinternalError(fromUtf8(e.what()));
   }
@@ -179,13 +210,37 @@ RegionHandleSet regionsOf(const std::vector<qvrti::RegionInfo>& infos) {
 
 OrderType order(qvrti::Order o) { return o == qvrti::Order::TimeStamp ? TIMESTAMP : RECEIVE; }
 
+#if QV_RTI_FLAVOUR == 2025
+// Transportation type handles as getTransportationTypeHandle gives them.
+const unsigned long long kReliable = 1;
+const unsigned long long kBestEffort = 2;
+
+TransportationTypeHandle transport(qvrti::Transportation t) {
+  return make<TransportationTypeHandle>(t == qvrti::Transportation::BestEffort ? kBestEffort : kReliable);
+}
+#else
 TransportationType transport(qvrti::Transportation t) {
   return t == qvrti::Transportation::BestEffort ? BEST_EFFORT : RELIABLE;
 }
+#endif
 
 qvrti::Bytes encodeTime(LogicalTime const& t) { return bytes(t.encode()); }
 
-MessageRetractionHandle retraction(std::uint64_t serial) { return make<MessageRetractionHandle>(serial); }
+#if QV_RTI_FLAVOUR == 2000
+using Retraction = MessageRetractionReturn;
+Retraction retraction(std::uint64_t serial) {
+  return MessageRetractionReturn(serial != 0, make<MessageRetractionHandle>(serial));
+}
+using RegionArg = RegionHandle;
+using ServiceGroupArg = ServiceGroupIndicator;
+#define QV_UPDATE_RATE_PARAM
+#else
+using Retraction = MessageRetractionHandle;
+Retraction retraction(std::uint64_t serial) { return make<MessageRetractionHandle>(serial); }
+using RegionArg = RegionHandle const&;
+using ServiceGroupArg = ServiceGroup;
+#define QV_UPDATE_RATE_PARAM , std::wstring const&
+#endif
 
 class RTIambassadorImpl;
 
@@ -212,17 +267,33 @@ private:
 
 class RTIambassadorImpl : public RTIambassador {
 public:
+#if QV_RTI_FLAVOUR == 2000
+  RTIambassadorImpl() : fed_(new qvrti::Federate(kFomFlavour)), callbacks_(*this) {}
+#else
   RTIambassadorImpl() : callbacks_(*this) {}
+#endif
 
   FederateAmbassador* fedAmb = nullptr;
   std::unique_ptr<LogicalTimeFactory> timeFactory;
 
-  // The core federate exists from connect to disconnect; a lost connection
-  // ends the connection as a disconnect does.
+  // The core federate exists from connect to disconnect (2000: for the
+  // ambassador's life); a lost connection ends the connection as a
+  // disconnect does.
   bool lost = false;
+  std::wstring lostReason;
   qvrti::Federate& fed() const {
+#if QV_RTI_FLAVOUR != 2000
     if (!fed_ || lost) throw NotConnected(L"not connected");
+#endif
     return *fed_;
+  }
+
+  // 2000 has no connectionLost callback: a lost connection surfaces as an
+  // exception from the evoke that delivered it, and from every evoke after.
+  void reportLost() const {
+#if QV_RTI_FLAVOUR == 2000
+    if (lost) throw RTIinternalError(lostReason);
+#endif
   }
 
   // A received time stamp as this federation's logical time; null when it
@@ -230,24 +301,45 @@ public:
   std::unique_ptr<LogicalTime> decodeTime(const qvrti::Bytes& encoded) {
     if (!timeFactory) return nullptr;
     try {
+#if QV_RTI_FLAVOUR == 2000
+      std::unique_ptr<LogicalTime> t = timeFactory->makeLogicalTime();
+      if (t) t->decode(data(encoded));
+      return t;
+#else
       return timeFactory->decodeLogicalTime(data(encoded));
+#endif
     } catch (...) {
       return nullptr;
     }
   }
 
   // ---- federation management
+#if QV_RTI_FLAVOUR == 2025
+  ConfigurationResult connect(FederateAmbassador& federateAmbassador, CallbackModel theCallbackModel,
+                              RtiConfiguration const& configuration, Credentials const&) override {
+    return call("connect", [&] {
+      connectTo(federateAmbassador, theCallbackModel);
+      return ConfigurationResult(false, false,
+                                 configuration.additionalSettings().empty() ? SETTINGS_APPLIED : SETTINGS_IGNORED,
+                                 L"");
+    });
+  }
+#elif QV_RTI_FLAVOUR == 2010
   void connect(FederateAmbassador& federateAmbassador, CallbackModel theCallbackModel,
                std::wstring const&) override {
-    call("connect", [&] {
-      if (fed_ && !lost) throw AlreadyConnected(L"already connected");
-      if (theCallbackModel != HLA_EVOKED)
-        throw UnsupportedCallbackModel(L"callbacks are delivered only inside evokeCallback / evokeMultipleCallbacks");
-      fed_.reset();
-      lost = false;
-      fed_.reset(new qvrti::Federate(qvrti::FomFlavour::Ieee1516_2010));
-      fedAmb = &federateAmbassador;
-    });
+    call("connect", [&] { connectTo(federateAmbassador, theCallbackModel); });
+  }
+#endif
+
+#if QV_RTI_FLAVOUR != 2000
+  void connectTo(FederateAmbassador& federateAmbassador, CallbackModel theCallbackModel) {
+    if (fed_ && !lost) throw AlreadyConnected(L"already connected");
+    if (theCallbackModel != HLA_EVOKED)
+      throw UnsupportedCallbackModel(L"callbacks are delivered only inside evokeCallback / evokeMultipleCallbacks");
+    fed_.reset();
+    lost = false;
+    fed_.reset(new qvrti::Federate(kFomFlavour));
+    fedAmb = &federateAmbassador;
   }
 
   void disconnect() override {
@@ -267,13 +359,26 @@ public:
   void createFederationExecution(std::wstring const& federationExecutionName,
                                  std::vector<std::wstring> const& fomModules,
                                  std::wstring const& logicalTimeImplementationName) override {
+    create(federationExecutionName, fomModules, logicalTimeImplementationName);
+  }
+#else
+  void createFederationExecution(std::wstring const& federationExecutionName,
+                                 std::wstring const& fullPathNameToTheFDDfile) override {
+    create(federationExecutionName, {fullPathNameToTheFDDfile}, std::wstring());
+  }
+#endif
+
+  void create(std::wstring const& federationExecutionName, std::vector<std::wstring> const& fomModules,
+              std::wstring const& logicalTimeImplementationName) {
     call("createFederationExecution", [&] {
+#if QV_RTI_FLAVOUR != 2000
       if (!LogicalTimeFactoryFactory::makeLogicalTimeFactory(logicalTimeImplementationName))
         throw CouldNotCreateLogicalTimeFactory(L"no logical time named " + logicalTimeImplementationName);
+#endif
       std::vector<std::string> modules;
       for (auto const& m : fomModules) modules.push_back(toUtf8(m));
-      fed().createFederationExecution(toUtf8(federationExecutionName), modules);
-      timeName_ = logicalTimeImplementationName;
+      fed().createFederationExecution(toUtf8(federationExecutionName), modules,
+                                      toUtf8(logicalTimeImplementationName));
     });
   }
 
@@ -282,6 +387,22 @@ public:
          [&] { fed().destroyFederationExecution(toUtf8(federationExecutionName)); });
   }
 
+#if QV_RTI_FLAVOUR == 2000
+  FederateHandle joinFederationExecution(std::wstring const& federateType,
+                                         std::wstring const& federationExecutionName,
+                                         FederateAmbassador& federateAmbassador,
+                                         std::unique_ptr<LogicalTimeFactory> logicalTimeFactory,
+                                         std::unique_ptr<LogicalTimeIntervalFactory>) override {
+    return call("joinFederationExecution", [&] {
+      if (fed().joined()) throw FederateAlreadyExecutionMember(L"already joined");
+      fedAmb = &federateAmbassador;
+      lost = false;
+      FederateHandle h = join(std::string(), federateType, federationExecutionName, {});
+      if (logicalTimeFactory) timeFactory = std::move(logicalTimeFactory);
+      return h;
+    });
+  }
+#else
   FederateHandle joinFederationExecution(std::wstring const& federateName, std::wstring const& federateType,
                                          std::wstring const& federationExecutionName,
                                          std::vector<std::wstring> const& additionalFomModules) override {
@@ -297,17 +418,20 @@ public:
     return call("joinFederationExecution",
                 [&] { return join(std::string(), federateType, federationExecutionName, additionalFomModules); });
   }
+#endif
 
   FederateHandle join(std::string const& name, std::wstring const& federateType,
                       std::wstring const& federationExecutionName,
                       std::vector<std::wstring> const& additionalFomModules) {
     qvrti::Federate& f = fed();
     if (f.joined()) throw FederateAlreadyExecutionMember(L"already joined");
-    timeFactory = LogicalTimeFactoryFactory::makeLogicalTimeFactory(timeName_);
     std::vector<std::string> modules;
     for (auto const& m : additionalFomModules) modules.push_back(toUtf8(m));
-    return make<FederateHandle>(f.joinFederationExecution(toUtf8(federationExecutionName), name,
-                                                          toUtf8(federateType), modules, callbacks_));
+    FederateHandle h = make<FederateHandle>(f.joinFederationExecution(toUtf8(federationExecutionName), name,
+                                                                      toUtf8(federateType), modules, callbacks_));
+    // The federation's time, as its creator named it.
+    timeFactory = LogicalTimeFactoryFactory::makeLogicalTimeFactory(fromUtf8(f.timeImplementation()));
+    return h;
   }
 
   void resignFederationExecution(ResignAction resignAction) override {
@@ -321,7 +445,7 @@ public:
   // ---- declaration management
   void publishObjectClassAttributes(ObjectClassHandle theClass, AttributeHandleSet const& attributeList) override {
     call("publishObjectClassAttributes",
-         [&] { fed().publishObjectClassAttributes(core(theClass), toCore(attributeList), false); });
+         [&] { fed().publishObjectClassAttributes(core(theClass), toCore(attributeList), kWholeSets); });
   }
   void unpublishObjectClass(ObjectClassHandle theClass) override {
     call("unpublishObjectClass", [&] { fed().unpublishObjectClass(core(theClass)); });
@@ -337,9 +461,9 @@ public:
     call("unpublishInteractionClass", [&] { fed().unpublishInteractionClass(core(theInteraction)); });
   }
   void subscribeObjectClassAttributes(ObjectClassHandle theClass, AttributeHandleSet const& attributeList,
-                                      bool active, std::wstring const&) override {
+                                      bool active QV_UPDATE_RATE_PARAM) override {
     call("subscribeObjectClassAttributes",
-         [&] { fed().subscribeObjectClassAttributes(core(theClass), toCore(attributeList), false, !active); });
+         [&] { fed().subscribeObjectClassAttributes(core(theClass), toCore(attributeList), kWholeSets, !active); });
   }
   void unsubscribeObjectClass(ObjectClassHandle theClass) override {
     call("unsubscribeObjectClass", [&] { fed().unsubscribeObjectClass(core(theClass)); });
@@ -359,9 +483,11 @@ public:
   void reserveObjectInstanceName(std::wstring const& theObjectInstanceName) override {
     call("reserveObjectInstanceName", [&] { fed().reserveObjectInstanceName(toUtf8(theObjectInstanceName)); });
   }
+#if QV_RTI_FLAVOUR != 2000
   void releaseObjectInstanceName(std::wstring const& theObjectInstanceName) override {
     call("releaseObjectInstanceName", [&] { fed().releaseObjectInstanceName(toUtf8(theObjectInstanceName)); });
   }
+#endif
   ObjectInstanceHandle registerObjectInstance(ObjectClassHandle theClass) override {
     return call("registerObjectInstance",
                 [&] { return make<ObjectInstanceHandle>(fed().registerObjectInstance(core(theClass))); });
@@ -379,7 +505,7 @@ public:
       fed().updateAttributeValues(core(theObject), toCore(theAttributeValues), bytes(theUserSuppliedTag));
     });
   }
-  MessageRetractionHandle updateAttributeValues(ObjectInstanceHandle theObject,
+  Retraction updateAttributeValues(ObjectInstanceHandle theObject,
                                                 AttributeHandleValueMap const& theAttributeValues,
                                                 VariableLengthData const& theUserSuppliedTag,
                                                 LogicalTime const& theTime) override {
@@ -395,7 +521,7 @@ public:
       fed().sendInteraction(core(theInteraction), toCore(theParameterValues), bytes(theUserSuppliedTag));
     });
   }
-  MessageRetractionHandle sendInteraction(InteractionClassHandle theInteraction,
+  Retraction sendInteraction(InteractionClassHandle theInteraction,
                                           ParameterHandleValueMap const& theParameterValues,
                                           VariableLengthData const& theUserSuppliedTag,
                                           LogicalTime const& theTime) override {
@@ -408,7 +534,7 @@ public:
   void deleteObjectInstance(ObjectInstanceHandle theObject, VariableLengthData const& theUserSuppliedTag) override {
     call("deleteObjectInstance", [&] { fed().deleteObjectInstance(core(theObject), bytes(theUserSuppliedTag)); });
   }
-  MessageRetractionHandle deleteObjectInstance(ObjectInstanceHandle theObject,
+  Retraction deleteObjectInstance(ObjectInstanceHandle theObject,
                                                VariableLengthData const& theUserSuppliedTag,
                                                LogicalTime const& theTime) override {
     return call("deleteObjectInstance", [&] {
@@ -444,7 +570,7 @@ public:
   void commitRegionModifications(RegionHandleSet const& theRegionHandleSet) override {
     call("commitRegionModifications", [&] { fed().commitRegionModifications(toCore(theRegionHandleSet)); });
   }
-  void deleteRegion(RegionHandle const& theRegion) override {
+  void deleteRegion(RegionArg theRegion) override {
     call("deleteRegion", [&] { fed().deleteRegion(core(theRegion)); });
   }
   ObjectInstanceHandle registerObjectInstanceWithRegions(
@@ -472,7 +598,7 @@ public:
   }
   void subscribeObjectClassAttributesWithRegions(ObjectClassHandle theClass,
                                                  AttributeHandleSetRegionHandleSetPairVector const& pairs,
-                                                 bool active, std::wstring const&) override {
+                                                 bool active QV_UPDATE_RATE_PARAM) override {
     call("subscribeObjectClassAttributesWithRegions",
          [&] { fed().subscribeObjectClassAttributesWithRegions(core(theClass), toCore(pairs), !active); });
   }
@@ -501,7 +627,7 @@ public:
                            toCore(theRegionHandleSet));
     });
   }
-  MessageRetractionHandle sendInteractionWithRegions(InteractionClassHandle theInteraction,
+  Retraction sendInteractionWithRegions(InteractionClassHandle theInteraction,
                                                      ParameterHandleValueMap const& theParameterValues,
                                                      RegionHandleSet const& theRegionHandleSet,
                                                      VariableLengthData const& theUserSuppliedTag,
@@ -522,12 +648,14 @@ public:
   }
 
   // ---- support services
+#if QV_RTI_FLAVOUR != 2000
   FederateHandle getFederateHandle(std::wstring const& theName) override {
     return call("getFederateHandle", [&] { return make<FederateHandle>(fed().getFederateHandle(toUtf8(theName))); });
   }
   std::wstring getFederateName(FederateHandle theHandle) override {
     return call("getFederateName", [&] { return fromUtf8(fed().getFederateName(core(theHandle))); });
   }
+#endif
   ObjectClassHandle getObjectClassHandle(std::wstring const& theName) override {
     return call("getObjectClassHandle",
                 [&] { return make<ObjectClassHandle>(fed().getObjectClassHandle(toUtf8(theName))); });
@@ -592,6 +720,23 @@ public:
     return call("getAvailableDimensionsForInteractionClass",
                 [&] { return toDimensionSet(fed().getAvailableDimensionsForInteractionClass(core(theClass))); });
   }
+#if QV_RTI_FLAVOUR == 2025
+  TransportationTypeHandle getTransportationTypeHandle(std::wstring const& transportationTypeName) override {
+    return call("getTransportationTypeHandle", [&] {
+      if (transportationTypeName == L"HLAreliable") return make<TransportationTypeHandle>(kReliable);
+      if (transportationTypeName == L"HLAbestEffort") return make<TransportationTypeHandle>(kBestEffort);
+      throw InvalidTransportationName(transportationTypeName);
+    });
+  }
+  std::wstring getTransportationTypeName(TransportationTypeHandle transportationTypeHandle) override {
+    return call("getTransportationTypeName", [&] {
+      unsigned long long v = TransportationTypeHandleFriend::value(transportationTypeHandle);
+      if (v == kReliable) return std::wstring(L"HLAreliable");
+      if (v == kBestEffort) return std::wstring(L"HLAbestEffort");
+      throw InvalidTransportationTypeHandle(L"unknown transportation type handle");
+    });
+  }
+#else
   TransportationType getTransportationType(std::wstring const& transportationName) override {
     return call("getTransportationType", [&] {
       if (transportationName == L"HLAreliable") return RELIABLE;
@@ -606,6 +751,7 @@ public:
       throw InvalidTransportationType(L"unknown transportation type");
     });
   }
+#endif
   OrderType getOrderType(std::wstring const& orderName) override {
     return call("getOrderType", [&] {
       if (orderName == L"Receive") return RECEIVE;
@@ -672,21 +818,27 @@ public:
   unsigned long normalizeFederateHandle(FederateHandle theFederateHandle) override {
     return call("normalizeFederateHandle", [&] { return static_cast<unsigned long>(core(theFederateHandle)); });
   }
-  unsigned long normalizeServiceGroup(ServiceGroup theServiceGroup) override {
+  unsigned long normalizeServiceGroup(ServiceGroupArg theServiceGroup) override {
     return call("normalizeServiceGroup", [&] { return static_cast<unsigned long>(theServiceGroup); });
   }
 
   bool evokeCallback(double approximateMinimumTimeInSeconds) override {
     return call("evokeCallback", [&] {
+      reportLost();
       if (!callbacksEnabled_) return false;
-      return fed().evokeCallback(approximateMinimumTimeInSeconds);
+      bool more = fed().evokeCallback(approximateMinimumTimeInSeconds);
+      reportLost();
+      return more;
     });
   }
   bool evokeMultipleCallbacks(double approximateMinimumTimeInSeconds,
                               double approximateMaximumTimeInSeconds) override {
     return call("evokeMultipleCallbacks", [&] {
+      reportLost();
       if (!callbacksEnabled_) return false;
-      return fed().evokeMultipleCallbacks(approximateMinimumTimeInSeconds, approximateMaximumTimeInSeconds);
+      bool more = fed().evokeMultipleCallbacks(approximateMinimumTimeInSeconds, approximateMaximumTimeInSeconds);
+      reportLost();
+      return more;
     });
   }
   void enableCallbacks() override {
@@ -696,12 +848,14 @@ public:
     call("disableCallbacks", [&] { callbacksEnabled_ = false; });
   }
 
+#if QV_RTI_FLAVOUR != 2000
   std::unique_ptr<LogicalTimeFactory> getTimeFactory() const override {
     return call("getTimeFactory", [&] {
       if (!fed().joined()) throw FederateNotExecutionMember(L"not joined");
-      return LogicalTimeFactoryFactory::makeLogicalTimeFactory(timeName_);
+      return LogicalTimeFactoryFactory::makeLogicalTimeFactory(fromUtf8(fed().timeImplementation()));
     });
   }
+#endif
 
   FederateHandle decodeFederateHandle(VariableLengthData const& v) const override {
     return call("decodeFederateHandle", [&] { return FederateHandleFriend::decode(v); });
@@ -730,12 +884,16 @@ public:
   RegionHandle decodeRegionHandle(VariableLengthData const& v) const override {
     return call("decodeRegionHandle", [&] { return RegionHandleFriend::decode(v); });
   }
+#if QV_RTI_FLAVOUR == 2025
+  TransportationTypeHandle decodeTransportationTypeHandle(VariableLengthData const& v) const override {
+    return call("decodeTransportationTypeHandle", [&] { return TransportationTypeHandleFriend::decode(v); });
+  }
+#endif
 
 private:
   std::unique_ptr<qvrti::Federate> fed_;
   Callbacks callbacks_;
   bool callbacksEnabled_ = true;
-  std::wstring timeName_;
 };
 
 // ---- callbacks
@@ -749,33 +907,84 @@ void Callbacks::objectInstanceNameReservationFailed(const std::string& name) {
 }
 
 void Callbacks::discoverObjectInstance(qvrti::ObjectInstanceHandle object, qvrti::ObjectClassHandle knownClass,
-                                       const std::string& name, qvrti::FederateHandle) {
-  if (amb_.fedAmb)
-    amb_.fedAmb->discoverObjectInstance(make<ObjectInstanceHandle>(object), make<ObjectClassHandle>(knownClass),
-                                        fromUtf8(name));
+                                       const std::string& name, qvrti::FederateHandle producer) {
+  if (!amb_.fedAmb) return;
+#if QV_RTI_FLAVOUR == 2025
+  amb_.fedAmb->discoverObjectInstance(make<ObjectInstanceHandle>(object), make<ObjectClassHandle>(knownClass),
+                                      fromUtf8(name), make<FederateHandle>(producer));
+#else
+  (void)producer;
+  amb_.fedAmb->discoverObjectInstance(make<ObjectInstanceHandle>(object), make<ObjectClassHandle>(knownClass),
+                                      fromUtf8(name));
+#endif
 }
+
+// The supplemental information the 2010 flavour passes along.
+#if QV_RTI_FLAVOUR == 2010
+template <class Info>
+Info supplemental(qvrti::FederateHandle producer, const std::vector<qvrti::RegionInfo>* sentRegions) {
+  Info info;
+  if (producer != qvrti::kInvalidHandle) {
+    info.hasProducingFederate = true;
+    info.producingFederate = make<FederateHandle>(producer);
+  }
+  if (sentRegions && !sentRegions->empty()) {
+    info.hasSentRegions = true;
+    info.sentRegions = regionsOf(*sentRegions);
+  }
+  return info;
+}
+
+template <>
+SupplementalRemoveInfo supplemental(qvrti::FederateHandle producer, const std::vector<qvrti::RegionInfo>*) {
+  SupplementalRemoveInfo info;
+  if (producer != qvrti::kInvalidHandle) {
+    info.hasProducingFederate = true;
+    info.producingFederate = make<FederateHandle>(producer);
+  }
+  return info;
+}
+#endif
 
 void Callbacks::reflectAttributeValues(const qvrti::Reflection& r) {
   FederateAmbassador* fa = amb_.fedAmb;
   if (!fa) return;
   AttributeHandleValueMap values;
   for (auto const& v : r.values) values[make<AttributeHandle>(v.first)] = data(v.second);
-  SupplementalReflectInfo info;
-  if (r.producer != qvrti::kInvalidHandle) {
-    info.hasProducingFederate = true;
-    info.producingFederate = make<FederateHandle>(r.producer);
-  }
-  if (!r.sentRegions.empty()) {
-    info.hasSentRegions = true;
-    info.sentRegions = regionsOf(r.sentRegions);
-  }
   ObjectInstanceHandle object = make<ObjectInstanceHandle>(r.object);
+  VariableLengthData tag = data(r.tag);
   std::unique_ptr<LogicalTime> time = r.hasTime ? amb_.decodeTime(r.time) : nullptr;
+#if QV_RTI_FLAVOUR == 2025
+  RegionHandleSet regions = regionsOf(r.sentRegions);
+  const RegionHandleSet* sent = r.sentRegions.empty() ? nullptr : &regions;
+  FederateHandle producer = make<FederateHandle>(r.producer);
   if (time)
-    fa->reflectAttributeValues(object, values, data(r.tag), order(r.sentOrder), transport(r.transportation), *time,
+    fa->reflectAttributeValues(object, values, tag, transport(r.transportation), producer, sent, *time,
+                               order(r.sentOrder), order(r.receivedOrder), nullptr);
+  else
+    fa->reflectAttributeValues(object, values, tag, transport(r.transportation), producer, sent);
+#elif QV_RTI_FLAVOUR == 2010
+  SupplementalReflectInfo info = supplemental<SupplementalReflectInfo>(r.producer, &r.sentRegions);
+  if (time)
+    fa->reflectAttributeValues(object, values, tag, order(r.sentOrder), transport(r.transportation), *time,
                                order(r.receivedOrder), info);
   else
-    fa->reflectAttributeValues(object, values, data(r.tag), order(r.sentOrder), transport(r.transportation), info);
+    fa->reflectAttributeValues(object, values, tag, order(r.sentOrder), transport(r.transportation), info);
+#else
+  RegionHandleSet regions = regionsOf(r.sentRegions);
+  if (time) {
+    if (regions.empty())
+      fa->reflectAttributeValues(object, values, tag, order(r.sentOrder), transport(r.transportation), *time,
+                                 order(r.receivedOrder));
+    else
+      fa->reflectAttributeValues(object, values, tag, order(r.sentOrder), transport(r.transportation), *time,
+                                 order(r.receivedOrder), regions);
+  } else if (regions.empty()) {
+    fa->reflectAttributeValues(object, values, tag, order(r.sentOrder), transport(r.transportation));
+  } else {
+    fa->reflectAttributeValues(object, values, tag, order(r.sentOrder), transport(r.transportation), regions);
+  }
+#endif
 }
 
 void Callbacks::receiveInteraction(const qvrti::ReceivedInteraction& r) {
@@ -783,38 +992,65 @@ void Callbacks::receiveInteraction(const qvrti::ReceivedInteraction& r) {
   if (!fa) return;
   ParameterHandleValueMap values;
   for (auto const& v : r.values) values[make<ParameterHandle>(v.first)] = data(v.second);
-  SupplementalReceiveInfo info;
-  if (r.producer != qvrti::kInvalidHandle) {
-    info.hasProducingFederate = true;
-    info.producingFederate = make<FederateHandle>(r.producer);
-  }
-  if (!r.sentRegions.empty()) {
-    info.hasSentRegions = true;
-    info.sentRegions = regionsOf(r.sentRegions);
-  }
   InteractionClassHandle cls = make<InteractionClassHandle>(r.interactionClass);
+  VariableLengthData tag = data(r.tag);
   std::unique_ptr<LogicalTime> time = r.hasTime ? amb_.decodeTime(r.time) : nullptr;
+#if QV_RTI_FLAVOUR == 2025
+  RegionHandleSet regions = regionsOf(r.sentRegions);
+  const RegionHandleSet* sent = r.sentRegions.empty() ? nullptr : &regions;
+  FederateHandle producer = make<FederateHandle>(r.producer);
   if (time)
-    fa->receiveInteraction(cls, values, data(r.tag), order(r.sentOrder), transport(r.transportation), *time,
+    fa->receiveInteraction(cls, values, tag, transport(r.transportation), producer, sent, *time, order(r.sentOrder),
+                           order(r.receivedOrder), nullptr);
+  else
+    fa->receiveInteraction(cls, values, tag, transport(r.transportation), producer, sent);
+#elif QV_RTI_FLAVOUR == 2010
+  SupplementalReceiveInfo info = supplemental<SupplementalReceiveInfo>(r.producer, &r.sentRegions);
+  if (time)
+    fa->receiveInteraction(cls, values, tag, order(r.sentOrder), transport(r.transportation), *time,
                            order(r.receivedOrder), info);
   else
-    fa->receiveInteraction(cls, values, data(r.tag), order(r.sentOrder), transport(r.transportation), info);
+    fa->receiveInteraction(cls, values, tag, order(r.sentOrder), transport(r.transportation), info);
+#else
+  RegionHandleSet regions = regionsOf(r.sentRegions);
+  if (time) {
+    if (regions.empty())
+      fa->receiveInteraction(cls, values, tag, order(r.sentOrder), transport(r.transportation), *time,
+                             order(r.receivedOrder));
+    else
+      fa->receiveInteraction(cls, values, tag, order(r.sentOrder), transport(r.transportation), *time,
+                             order(r.receivedOrder), regions);
+  } else if (regions.empty()) {
+    fa->receiveInteraction(cls, values, tag, order(r.sentOrder), transport(r.transportation));
+  } else {
+    fa->receiveInteraction(cls, values, tag, order(r.sentOrder), transport(r.transportation), regions);
+  }
+#endif
 }
 
 void Callbacks::removeObjectInstance(const qvrti::Removal& r) {
   FederateAmbassador* fa = amb_.fedAmb;
   if (!fa) return;
-  SupplementalRemoveInfo info;
-  if (r.producer != qvrti::kInvalidHandle) {
-    info.hasProducingFederate = true;
-    info.producingFederate = make<FederateHandle>(r.producer);
-  }
+  ObjectInstanceHandle object = make<ObjectInstanceHandle>(r.object);
   std::unique_ptr<LogicalTime> time = r.hasTime ? amb_.decodeTime(r.time) : nullptr;
+#if QV_RTI_FLAVOUR == 2025
+  FederateHandle producer = make<FederateHandle>(r.producer);
   if (time)
-    fa->removeObjectInstance(make<ObjectInstanceHandle>(r.object), data(r.tag), order(r.sentOrder), *time, RECEIVE,
-                             info);
+    fa->removeObjectInstance(object, data(r.tag), producer, *time, order(r.sentOrder), RECEIVE, nullptr);
   else
-    fa->removeObjectInstance(make<ObjectInstanceHandle>(r.object), data(r.tag), order(r.sentOrder), info);
+    fa->removeObjectInstance(object, data(r.tag), producer);
+#elif QV_RTI_FLAVOUR == 2010
+  SupplementalRemoveInfo info = supplemental<SupplementalRemoveInfo>(r.producer, nullptr);
+  if (time)
+    fa->removeObjectInstance(object, data(r.tag), order(r.sentOrder), *time, RECEIVE, info);
+  else
+    fa->removeObjectInstance(object, data(r.tag), order(r.sentOrder), info);
+#else
+  if (time)
+    fa->removeObjectInstance(object, data(r.tag), order(r.sentOrder), *time, RECEIVE);
+  else
+    fa->removeObjectInstance(object, data(r.tag), order(r.sentOrder));
+#endif
 }
 
 void Callbacks::provideAttributeValueUpdate(qvrti::ObjectInstanceHandle object, const qvrti::AttributeSet& attributes,
@@ -833,7 +1069,10 @@ void Callbacks::attributesOutOfScope(qvrti::ObjectInstanceHandle object, const q
 
 void Callbacks::connectionLost(const std::string& reason) {
   amb_.lost = true;
-  if (amb_.fedAmb) amb_.fedAmb->connectionLost(fromUtf8(reason));
+  amb_.lostReason = fromUtf8(reason);
+#if QV_RTI_FLAVOUR != 2000
+  if (amb_.fedAmb) amb_.fedAmb->connectionLost(amb_.lostReason);
+#endif
 }
 
 }  // namespace
@@ -841,8 +1080,12 @@ void Callbacks::connectionLost(const std::string& reason) {
 RTIambassadorFactory::RTIambassadorFactory() {}
 RTIambassadorFactory::~RTIambassadorFactory() throw() {}
 
+#if QV_RTI_FLAVOUR == 2000
+std::unique_ptr<RTIambassador> RTIambassadorFactory::createRTIambassador(std::vector<std::wstring>&) {
+#else
 std::unique_ptr<RTIambassador> RTIambassadorFactory::createRTIambassador() {
+#endif
   return call("createRTIambassador", [] { return std::unique_ptr<RTIambassador>(new RTIambassadorImpl); });
 }
 
-}  // namespace rti1516e
+}  // namespace QV_RTI_API_NS

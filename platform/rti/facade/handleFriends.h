@@ -1,10 +1,10 @@
-// What the IEEE 1516-2025 facade shares between its sources: reaching the
-// number inside a handle.
+// What the IEEE 1516 facade's sources share (compiled once per flavour into
+// QV_RTI_API_NS): reaching the number inside a handle.
 #pragma once
 
 #include <RTI/RTI1516.h>
 
-namespace rti1516_2025 {
+namespace QV_RTI_API_NS {
 
 #define DECLARE_HANDLE_FRIEND(HandleKind)                                    \
   class HandleKind##Friend {                                                 \
@@ -23,6 +23,8 @@ DECLARE_HANDLE_FRIEND(ParameterHandle)
 DECLARE_HANDLE_FRIEND(DimensionHandle)
 DECLARE_HANDLE_FRIEND(MessageRetractionHandle)
 DECLARE_HANDLE_FRIEND(RegionHandle)
+#if QV_RTI_FLAVOUR == 2025
 DECLARE_HANDLE_FRIEND(TransportationTypeHandle)
+#endif
 
-}  // namespace rti1516_2025
+}  // namespace QV_RTI_API_NS

@@ -19,7 +19,7 @@ program=$(find "$work/build" -name reflectCheck-hla1516e -type f -perm -u+x | he
 if ! ldd "$program" | grep -q "$prefix/lib/librti1516e64"; then
   echo "reflectCheck-hla1516e does not use the installed RTI"; ldd "$program"; exit 1
 fi
-export QV_RTI_EXEC=$prefix/bin/qvRtiExec QV_RTI_DOMAIN=foreign-$$
+export QV_RTI_EXEC=$prefix/bin/qvRtiExec QV_RTI_DOMAIN=foreign-$$ QV_FOM_PATH=$prefix/share/quorvid/fom
 "$program" > "$work/a.out" 2>&1 &
 a=$!
 sleep 1

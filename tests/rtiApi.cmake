@@ -33,6 +33,8 @@ if(TARGET qvRtiExec AND TARGET qvRtiAdmin)
     rti_api_test(test_rti_standard_rules${year} ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_standard_rules.cpp
       PREFIX "${year}." LIBS ${rti} ${fedtime})
     target_compile_definitions(test_rti_standard_rules${year} PRIVATE RULES_${year})
+    add_library(rti_standard_headers${year} OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/rti/standardHeaders.cpp)
+    target_link_libraries(rti_standard_headers${year} PRIVATE ${rti})
   endforeach()
 
   rti_api_test(test_rti_facade_probes ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_facade_probes.cpp)

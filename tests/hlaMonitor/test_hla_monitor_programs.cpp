@@ -53,7 +53,7 @@ TEST(HlaMonitor, RawUpdatesShowTheNumberBytes) {
 #if defined(HLA_MONITOR_4) && defined(INTERACTION_CHECK_4)
 TEST(HlaMonitor, InteractionsPrintInBlocks) {
   Env env = testEnv("int");
-  auto m = monitor(HLA_MONITOR_4, {"-x", "example-qvdExtend", "-F", "example-qvdExtend.xml"}, env);
+  auto m = monitor(HLA_MONITOR_4, {"-x", "example-qvdExtend", "-F", "example-qvdExtend_1516-2010.xml"}, env);
   ChildProcess sender(INTERACTION_CHECK_4, {}, true, env);
   ASSERT_TRUE(m->waitFor("*************** Interaction at ")) << m->out() << m->err();
   ASSERT_TRUE(m->waitFor("Interaction: ")) << m->out();

@@ -1,6 +1,7 @@
 // The IEEE 1516-2000 facade: its value types, its exceptions for the core's
 // errors, the region-carrying and time-stamped callback forms, the ranges of
 // another federate's regions, and scope advisories.
+#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RTI1516.h>
 #include <RTI1516fedTime.h>
 

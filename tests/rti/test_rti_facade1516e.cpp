@@ -3,6 +3,7 @@
 // callbacks, and connectionLost.
 #include "childProcess.h"
 
+#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RTI1516.h>
 #include <RTI/time/HLAfloat64TimeFactory.h>
 #include <RTI/time/HLAinteger64TimeFactory.h>

@@ -2,6 +2,7 @@
 // errors, and the 2025 callback forms: the producing federate with
 // discoveries, reflections, interactions and removals, sent regions as an
 // optional set, time-stamped forms, transportation type handles.
+#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RTI1516.h>
 #include <RTI/time/HLAfloat64TimeFactory.h>
 

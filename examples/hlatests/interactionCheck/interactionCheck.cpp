@@ -1,6 +1,7 @@
 // The custom interaction exchange: sends one "Test" interaction a second
 // and prints every one received, until q is typed.
 #include <dtExchangeFrame.h>
+#include "../common/qvdExtendFom.h"
 #include <iostream>
 #include "testInteraction.h"
 
@@ -16,7 +17,7 @@ int main() {
   DtExchangeFrame::startCrashReporter("InterTest");
 
   DtFomMapper* mapper = new DtEmptyFomMapper();
-  DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestInter", mapper, nullptr, nullptr);
+  DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestInter", mapper, QVD_EXTEND_FOM, nullptr);
   DtClock* clock = conn->clock();
   TestInteraction::addCallback(conn, testCb, nullptr);
 

@@ -2,13 +2,14 @@
 // seconds with its Number rising with the simulation time, and prints the
 // first remote "Test" object five times a second.
 #include <dtExchangeFrame.h>
+#include "../common/qvdExtendFom.h"
 #include "testObject.h"
 
 int main() {
   DtExchangeFrame::startCrashReporter("ObjTest");
 
   DtFomMapper* mapper = new DtEmptyFomMapper();
-  DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestObj", mapper, nullptr, nullptr);
+  DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestObj", mapper, QVD_EXTEND_FOM, nullptr);
   DtClock* clock = conn->clock();
 
   ReflectedTestList* list = new ReflectedTestList(conn);

@@ -1,6 +1,7 @@
 // The simple interaction exchange: as the custom interaction exchange, with
 // an interaction class that builds its parameter map itself.
 #include <dtExchangeFrame.h>
+#include "../common/qvdExtendFom.h"
 #include <iostream>
 #include "testSimpleInteraction.h"
 
@@ -16,7 +17,7 @@ int main() {
   DtExchangeFrame::startCrashReporter("SimpleInterTest");
 
   DtFomMapper* mapper = new DtEmptyFomMapper();
-  DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestInter", mapper, nullptr, nullptr);
+  DtExerciseConn* conn = new DtExerciseConn("example-qvdExtend", "TestInter", mapper, QVD_EXTEND_FOM, nullptr);
   DtClock* clock = conn->clock();
   TestSimpleInteraction::addCallback(conn, testCb, nullptr);
 

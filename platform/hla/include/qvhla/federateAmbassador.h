@@ -10,6 +10,7 @@
 #include <NullFederateAmbassador.hh>
 typedef ::NullFederateAmbassador DtRtiNullFederateAmbassador;
 #else
+#include <RTI/NullFederateAmbassador.h>
 typedef DtRti::NullFederateAmbassador DtRtiNullFederateAmbassador;
 #endif
 

@@ -8,7 +8,7 @@
 class NullFederateAmbassador : public RTI::FederateAmbassador {
 public:
   NullFederateAmbassador() {}
-  virtual ~NullFederateAmbassador() {}
+  virtual ~NullFederateAmbassador() RTI_THROW((RTI::FederateInternalError)) {}
 
   virtual void synchronizationPointRegistrationSucceeded(const char*) {}
   virtual void synchronizationPointRegistrationFailed(const char*) {}

@@ -5,6 +5,15 @@
 
 #include <iosfwd>
 
+// The standard's exception specifications, where the language still has
+// them: before C++17 they are part of the interface a federate's own
+// ambassador must match; from C++17 on the language has no such thing.
+#if __cplusplus >= 201703L
+#define RTI_THROW(specifications)
+#else
+#define RTI_THROW(specifications) throw specifications
+#endif
+
 namespace RTI {
 
 typedef unsigned short UShort;

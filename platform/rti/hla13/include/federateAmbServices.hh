@@ -8,7 +8,7 @@ namespace RTI {
 
 class FederateAmbassador {
 public:
-  virtual ~FederateAmbassador() {}
+  virtual ~FederateAmbassador() RTI_THROW((RTI::FederateInternalError)) {}
 
   // Federation management
   virtual void synchronizationPointRegistrationSucceeded(const char* label) = 0;

@@ -11,7 +11,6 @@
 #include <RTI/LogicalTimeFactory.h>
 #include <RTI/LogicalTimeInterval.h>
 #include <RTI/LogicalTimeIntervalFactory.h>
-#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RangeBounds.h>
 #include <RTI/RTIambassador.h>
 #include <RTI/RTIambassadorFactory.h>

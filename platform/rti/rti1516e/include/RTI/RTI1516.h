@@ -10,7 +10,6 @@
 #include <RTI/LogicalTime.h>
 #include <RTI/LogicalTimeFactory.h>
 #include <RTI/LogicalTimeInterval.h>
-#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RangeBounds.h>
 #include <RTI/RTIambassador.h>
 #include <RTI/RTIambassadorFactory.h>

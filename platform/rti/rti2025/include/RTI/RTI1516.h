@@ -11,7 +11,6 @@
 #include <RTI/LogicalTime.h>
 #include <RTI/LogicalTimeFactory.h>
 #include <RTI/LogicalTimeInterval.h>
-#include <RTI/NullFederateAmbassador.h>
 #include <RTI/RangeBounds.h>
 #include <RTI/RtiConfiguration.h>
 #include <RTI/RTIambassador.h>

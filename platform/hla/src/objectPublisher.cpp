@@ -1,3 +1,4 @@
+#include <atomic>
 #include <qv/notify.h>
 #include <qvhla/exerciseConn.h>
 #include <qvhla/fomDescription.h>
@@ -7,6 +8,7 @@
 
 namespace {
 double defaultTimeThreshold = 5.0;
+std::atomic<int> parallelSections{0};
 }  // namespace
 
 void DtObjectPublisher::setDfltTimeThreshold(double seconds) { defaultTimeThreshold = seconds; }
@@ -19,6 +21,7 @@ DtObjectPublisher::DtObjectPublisher(DtExerciseConn* conn, DtStateRepository* re
 }
 
 DtObjectPublisher::~DtObjectPublisher() {
+  if (conn_ && pending_) conn_->cancelRegistration(this);
   if (conn_ && obj_) conn_->deleteObject(obj_);
   obj_ = nullptr;
   delete encoder_;
@@ -32,7 +35,16 @@ DtObjectPublisher::~DtObjectPublisher() {
 void DtObjectPublisher::connectionGone() {
   conn_ = nullptr;
   obj_ = nullptr;
+  pending_ = false;
 }
+
+void DtObjectPublisher::objectRegistered(DtHlaObject* obj) {
+  pending_ = false;
+  obj_ = obj;
+  sent_ = false;
+}
+
+void DtObjectPublisher::objectNameRefused(const DtString&) { pending_ = false; }
 
 bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncoder* encoder,
                                      DtHlaStateDecoder* decoder, const DtString& objectName,
@@ -48,20 +60,36 @@ bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncode
     DtWarn << "Quorvid: the FOM has no object class " << className << std::endl;
     return false;
   }
+  if (pending_) {
+    conn_->cancelRegistration(this);
+    pending_ = false;
+  }
   if (obj_) {
     conn_->deleteObject(obj_);
     obj_ = nullptr;
   }
   DtAttributeHandleSet attrs = encoder_ ? encoder_->encodedAttributes() : DtAttributeHandleSet();
   if (!conn_->publishObjectClass(desc, attrs)) return false;
-  obj_ = conn_->registerObject(desc, objectName, this, &regions_, &attrs);
   sent_ = false;
+  DtHlaObject* obj = nullptr;
+  int result = conn_->requestRegistration(desc, objectName, this, &regions_, &attrs, &obj);
+  if (result == 1) {
+    pending_ = true;
+    pendingName_ = objectName;
+    return true;
+  }
+  obj_ = obj;
   return obj_ != nullptr;
+}
+
+DtHlaObject* DtObjectPublisher::hlaObject() const {
+  if (pending_ && conn_) conn_->awaitRegistration(this);
+  return obj_;
 }
 
 const DtString& DtObjectPublisher::globalId() const {
   static const DtString none;
-  return obj_ ? obj_->name() : none;
+  return obj_ ? obj_->name() : pending_ ? pendingName_ : none;
 }
 
 double DtObjectPublisher::now() const { return conn_ ? conn_->clock()->simTime() : 0.0; }
@@ -81,6 +109,7 @@ void DtObjectPublisher::requestUpdate(const DtAttributeHandleSet* attrs) {
 }
 
 bool DtObjectPublisher::send(bool force) {
+  if (pending_ && conn_) conn_->awaitRegistration(this);
   if (!conn_ || !obj_ || !encoder_ || !rep_) return false;
   if (!obj_->updatesOn() && !conn_->advisoriesIgnored() && !force) return false;
   double t = now();
@@ -109,5 +138,9 @@ bool DtObjectPublisher::send(bool force) {
   return true;
 }
 
-void DtEnterParallelExecutionSection() {}
-void DtLeaveParallelExecutionSection() {}
+void DtEnterParallelExecutionSection() {
+  if (parallelSections.load() == 0) DtExerciseConn::awaitAllRegistrations();
+  ++parallelSections;
+}
+void DtLeaveParallelExecutionSection() { --parallelSections; }
+bool DtInParallelExecutionSection() { return parallelSections.load() > 0; }

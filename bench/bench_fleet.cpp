@@ -1,14 +1,14 @@
-// The fleet's passes over 1,000 aircraft, serial against parallel (the task
-// arena with oneTBB's automatic thread count), as the fleet program runs them:
+// The fleet's passes over 1,000 and 10,000 aircraft, serial against
+// parallel (the container's task arena with oneTBB's automatic thread
+// count), as the fleet program runs them:
 //   simulate  one integration step of every aircraft;
 //   tick      the publish pass of a frame: each publisher sends when its
 //             thresholds say so (the simulate step before it is not timed);
 //   send      every publisher sends its Entity State PDU, through the one
-//             shared connection;
-//   simulate in one arena: the same parallel loop in one task arena kept for
-//             every pass, to show what building an arena per pass costs.
+//             shared connection.
 // Printed at the end: each parallel speed-up, and that speed-up as a fraction
-// of the threads the arena may use. UDP port 24050 (unicast to 127.0.0.1).
+// of the threads the arena may use (goal for simulate at 1,000 aircraft: at
+// least 0.5 x threads). UDP port 24050 (unicast to 127.0.0.1).
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <dtVehicleSim.h>
@@ -22,17 +22,17 @@
 
 namespace {
 
-const int kVehicles = 1000;
+const int kFleetSizes[] = {1000, 10000};
 const double kStep = 0.05;
 
 // The aircraft as the fleet builds them with its default settings.
 class Fleet {
 public:
-  explicit Fleet(bool parallel) : conn_(24050, DtInetAddr("127.0.0.1"), 1, 1, 4242) {
+  Fleet(bool parallel, int count) : conn_(24050, DtInetAddr("127.0.0.1"), 1, 1, 4242) {
     vehicles_.setParallel(parallel);
     publishers_.setParallel(parallel);
     const double lat = 35.69976 * DtPi / 180.0, lon = -121.326577 * DtPi / 180.0;
-    for (int i = 1; i <= kVehicles; ++i) {
+    for (int i = 1; i <= count; ++i) {
       DtVehicleSim* v = new DtVehicleSim(lat, lon, &conn_, nullptr, DtEntityIdentifier(1, 4242, 1 + i),
                                          DtEntityType(1, 2, 225, 1, 9, 0, 0), "Ostrel-F18", "Ostrel-Quorvid-F18",
                                          DtDrDrmRVW, false, &publishers_, 1.0);
@@ -49,13 +49,6 @@ public:
     publishers_.clear();
   }
   void simulate() { vehicles_.executeMethod(&DtVehicleSim::simulate); }
-  void simulateIn(tbb::task_arena& arena) {
-    std::vector<DtVehicleSim*> items(vehicles_.begin(), vehicles_.end());
-    DtParallelExecutionContainer<DtVehicleSim>::ExecutableItem<void> body(&items, &DtVehicleSim::simulate);
-    arena.execute([&]() {
-      tbb::parallel_for(tbb::blocked_range<size_t>(0, items.size(), 1), body, tbb::auto_partitioner());
-    });
-  }
   void tick() { publishers_.tick(); }
   void send() { publishers_.forceUpdate(); }
   // The next frame's time, and the aircraft moved to it (serially).
@@ -72,41 +65,40 @@ private:
   double time_ = 0.0;
 };
 
+// Arguments: parallel (0 or 1), aircraft.
 void BM_Simulate(benchmark::State& state) {
-  Fleet fleet(state.range(0) != 0);
+  Fleet fleet(state.range(0) != 0, static_cast<int>(state.range(1)));
   for (auto _ : state) fleet.simulate();
-  state.SetItemsProcessed(state.iterations() * kVehicles);
-}
-
-void BM_SimulateOneArena(benchmark::State& state) {
-  Fleet fleet(true);
-  tbb::task_arena arena;
-  arena.initialize();
-  for (auto _ : state) fleet.simulateIn(arena);
-  state.SetItemsProcessed(state.iterations() * kVehicles);
+  state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
 void BM_Tick(benchmark::State& state) {
-  Fleet fleet(state.range(0) != 0);
+  Fleet fleet(state.range(0) != 0, static_cast<int>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     fleet.nextFrame();
     state.ResumeTiming();
     fleet.tick();
   }
-  state.SetItemsProcessed(state.iterations() * kVehicles);
+  state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
 void BM_Send(benchmark::State& state) {
-  Fleet fleet(state.range(0) != 0);
+  Fleet fleet(state.range(0) != 0, static_cast<int>(state.range(1)));
   for (auto _ : state) fleet.send();
-  state.SetItemsProcessed(state.iterations() * kVehicles);
+  state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
-BENCHMARK(BM_Simulate)->ArgName("parallel")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SimulateOneArena)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Tick)->ArgName("parallel")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Send)->ArgName("parallel")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void fleetArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"parallel", "aircraft"});
+  for (int n : kFleetSizes)
+    for (int parallel : {0, 1}) b->Args({parallel, n});
+  b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Simulate)->Apply(fleetArgs);
+BENCHMARK(BM_Tick)->Apply(fleetArgs);
+BENCHMARK(BM_Send)->Apply(fleetArgs);
 
 // Shows the runs as usual and keeps each one's real time per iteration.
 class SpeedUpReporter : public benchmark::ConsoleReporter {
@@ -124,20 +116,19 @@ public:
 
   void printSpeedUps() const {
     const int threads = tbb::info::default_concurrency();
-    for (const char* pass : {"BM_Simulate", "BM_Tick", "BM_Send"}) {
-      auto serial = nanos_.find(std::string(pass) + "/parallel:0/real_time");
-      auto parallel = nanos_.find(std::string(pass) + "/parallel:1/real_time");
-      if (serial == nanos_.end() || parallel == nanos_.end() || parallel->second <= 0) continue;
-      const double speedUp = serial->second / parallel->second;
-      std::printf("%s over %d aircraft: serial %.1f us, parallel %.1f us; speed-up %.2f on %d threads "
-                  "= %.2f x threads\n",
-                  pass + 3, kVehicles, serial->second, parallel->second, speedUp, threads, speedUp / threads);
-    }
-    auto serial = nanos_.find("BM_Simulate/parallel:0/real_time");
-    auto kept = nanos_.find("BM_SimulateOneArena/real_time");
-    if (serial != nanos_.end() && kept != nanos_.end() && kept->second > 0)
-      std::printf("Simulate in one arena kept for every pass: %.1f us; speed-up %.2f = %.2f x threads\n",
-                  kept->second, serial->second / kept->second, serial->second / kept->second / threads);
+    for (int n : kFleetSizes)
+      for (const char* pass : {"BM_Simulate", "BM_Tick", "BM_Send"}) {
+        const std::string size = "/aircraft:" + std::to_string(n) + "/real_time";
+        auto serial = nanos_.find(std::string(pass) + "/parallel:0" + size);
+        auto parallel = nanos_.find(std::string(pass) + "/parallel:1" + size);
+        if (serial == nanos_.end() || parallel == nanos_.end() || parallel->second <= 0) continue;
+        const double speedUp = serial->second / parallel->second;
+        const bool goal = std::string(pass) == "BM_Simulate" && n == 1000;
+        std::printf("%s over %d aircraft: serial %.1f us, parallel %.1f us; speed-up %.2f on %d threads "
+                    "= %.2f x threads%s\n",
+                    pass + 3, n, serial->second, parallel->second, speedUp, threads, speedUp / threads,
+                    goal ? (speedUp >= 0.5 * threads ? " (goal >= 0.50: met)" : " (goal >= 0.50: NOT met)") : "");
+      }
   }
 
 private:

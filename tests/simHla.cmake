@@ -5,8 +5,8 @@
 if(TARGET flightFleet-hla1516)
   vistrel_test(test_simhla_fleet ${CMAKE_CURRENT_SOURCE_DIR}/simHla/test_simhla_fleet.cpp LIBS qvHLA1516 THREADS)
   target_compile_definitions(test_simhla_fleet PRIVATE FOM_DIR="${VISTREL_FOM_DIR}"
-    FLEET_PROGRAM="$<TARGET_FILE:flightFleet-hla1516>")
-  add_dependencies(test_simhla_fleet flightFleet-hla1516 qvRtiExec)
+    FLEET_PROGRAM="$<TARGET_FILE:flightFleet-hla1516>" RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
+  add_dependencies(test_simhla_fleet flightFleet-hla1516 qvRtiExec qvRtiAdmin)
 endif()
 if(TARGET launcherSim-hla4 AND TARGET launcherSim-hla1516e)
   vistrel_test(test_simhla_launcher ${CMAKE_CURRENT_SOURCE_DIR}/simHla/test_simhla_launcher.cpp LIBS qvHLA4 THREADS)

@@ -505,7 +505,7 @@ TEST(DisConnection, EventIdsCarryTheSimulationAddressAndCountUp) {
   EXPECT_EQ(1, c.nextEventId().eventNum()) << "event number 0 is never used";
 }
 
-TEST(DtClockTest, SimulationTimeIsWhatWasSetUntilStartedThenRunsOn) {
+TEST(DtClockTest, SimulationTimeStaysWhatWasSetStartedOrNot) {
   DtClock clock;
   EXPECT_EQ(0.0, clock.simTime());
   EXPECT_FALSE(clock.isRunning());
@@ -515,12 +515,12 @@ TEST(DtClockTest, SimulationTimeIsWhatWasSetUntilStartedThenRunsOn) {
   clock.start();
   EXPECT_TRUE(clock.isRunning());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_GE(clock.simTime(), 7.25 + 0.045);
-  EXPECT_LT(clock.simTime(), 7.25 + 5.0);
+  EXPECT_EQ(7.25, clock.simTime()) << "a started clock does not run on by itself";
   clock.setSimTime(1.0);
-  double t = clock.simTime();
-  EXPECT_GE(t, 1.0);
-  EXPECT_LT(t, 1.5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(1.0, clock.simTime()) << "a frame's time holds until the next frame sets another";
+  clock.setSimTime(-2.5);
+  EXPECT_EQ(-2.5, clock.simTime());
 }
 
 TEST(DtClockTest, ElapsedRealTimeCountsFromCreationWhetherStartedOrNot) {

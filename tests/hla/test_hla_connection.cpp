@@ -2,6 +2,7 @@
 // process: discovery, updates and their checks, late joiners, removal,
 // interactions and their callbacks, names, inert connections, draining,
 // parallel ticks and connection loss. Built once per flavour.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -268,6 +269,53 @@ TEST_F(HlaConnection, DiscoverCallbacksForEveryClass) {
   EXPECT_EQ(names[0], "Named Test");
   EXPECT_EQ(pub.globalId(), "Named Test");
   EXPECT_EQ(DtString(pub.objectId().string()), "Named Test");
+}
+
+// The names' reservations go out together; each object is registered once
+// its answer has come, in the order asked for; a name already reserved is
+// refused, and a publisher gone before its answer registers nothing.
+TEST_F(HlaConnection, NamedObjectsAreRegisteredInTheOrderAskedAsTheAnswersCome) {
+  DtExerciseConn* a = join("A");
+  DtExerciseConn* b = join("B");
+  std::vector<DtString> names;
+  b->addDiscoverObjectCallback(DtObjectClassHandle(), [](DtHlaObject* o, void* usr) {
+    static_cast<std::vector<DtString>*>(usr)->push_back(o->name());
+  }, &names);
+  ASSERT_EQ(b->fomDescription()->objClassByName("Test")->subscribe(), 0);
+  const int kCount = 60;
+  std::vector<DtString> asked;
+  std::vector<std::unique_ptr<TestPublisher>> pubs;
+  for (int i = 0; i < kCount; ++i) {
+    asked.push_back(DtString(("Aircraft " + std::to_string(i)).c_str()));
+    pubs.emplace_back(new TestPublisher(a, asked.back()));
+    EXPECT_EQ(pubs.back()->globalId(), asked.back());
+    if (i == 20) delete new TestPublisher(a, "Gone before its answer");
+  }
+  NotifyCapture quiet;
+  std::unique_ptr<TestPublisher> again(new TestPublisher(a, asked[7]));
+  // Waits for the last one's answer; every one asked before it is settled.
+  ASSERT_NE(pubs.back()->hlaObject(), nullptr);
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_FALSE(pubs[i]->registrationPending()) << i;
+    ASSERT_NE(pubs[i]->hlaObject(), nullptr) << i;
+    EXPECT_EQ(pubs[i]->hlaObject()->name(), asked[i]);
+    EXPECT_EQ(pubs[i]->globalId(), asked[i]);
+  }
+  EXPECT_EQ(again->hlaObject(), nullptr);
+  EXPECT_NE(quiet.warn.str(), "");
+  EXPECT_TRUE(again->globalId().empty());
+  EXPECT_FALSE(again->registrationPending());
+  again->tick();
+  ASSERT_TRUE(pump([&] { return names.size() >= asked.size(); }, [&] {
+    for (auto& p : pubs) p->tick();
+  }));
+  pump([] { return false; }, 0.3);
+#if defined(DtHLA13)
+  // Names are not reserved here: the object is registered at once, and
+  // deleted with its publisher.
+  names.erase(std::remove(names.begin(), names.end(), DtString("Gone before its answer")), names.end());
+#endif
+  EXPECT_EQ(names, asked);
 }
 
 TEST_F(HlaConnection, TheFomDescriptionHasTheClassesOfTheFile) {

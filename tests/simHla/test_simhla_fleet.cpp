@@ -130,6 +130,32 @@ TEST(FleetHla, DirectHitDownsTheNamedAircraftOnly) {
   EXPECT_EQ(f->status(), 0) << f->err();
 }
 
+// A thousand aircraft start up without a wait per aircraft: their name
+// reservations go out together and they are registered as the answers
+// come, under their names and in their order. The federation knows the
+// fleet by its federate type.
+TEST(FleetHla, AThousandAircraftStartUpRegisteredInOrderUnderTheFederateType) {
+  const std::string domain = domainFor("thousand");
+  const int kCount = 1000;
+  auto f = fleet(domain, {"--count", std::to_string(kCount)});
+  // Generous: the time it takes is the benchmark's business.
+  ASSERT_TRUE(f->waitForLine(", 0] Initialized", false, 40.0)) << f->out() << f->err();
+  ChildProcess admin(RTI_ADMIN, {"Tarnuvo-2025", "list"}, false, {{"QV_RTI_DOMAIN", domain}});
+  ASSERT_TRUE(admin.ended());
+  EXPECT_EQ(admin.status(), 0) << admin.err();
+  const std::string& listing = admin.out();
+  EXPECT_EQ(countOf(listing, " Parallel F18\n"), 1u) << listing.substr(0, 300);
+  // Object lines come in the order of their handles.
+  const std::string base = " Ostrel-F18 " + std::to_string(f->pid()) + "-";
+  std::vector<int> order;
+  for (size_t at = listing.find(base); at != std::string::npos; at = listing.find(base, at + 1))
+    order.push_back(std::atoi(listing.c_str() + at + base.size()));
+  ASSERT_EQ(order.size(), static_cast<size_t>(kCount)) << listing.substr(0, 300);
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(order[i], i + 1) << i;
+  EXPECT_TRUE(f->quit());
+  EXPECT_EQ(f->status(), 0) << f->err();
+}
+
 TEST(FleetHla, UnreadableFomEndsWithTheConnectionMessage) {
   auto f = fleet(domainFor("fom"), {"--fedFileName", "no-such-fom.xml"});
   ASSERT_TRUE(f->ended());

@@ -9,6 +9,7 @@
 #include <dtParallelExecutionContainer.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <oneapi/tbb/task_arena.h>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +23,7 @@ struct Record {
   std::mutex mutex;
   std::vector<int> order;
   std::set<std::thread::id> threads;
+  std::set<int> limits;
 };
 
 class Item {
@@ -41,6 +43,12 @@ public:
   void runSlowly() {
     run();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // The concurrency of the arena the pass runs in.
+  void runAndSeeLimit() {
+    run();
+    std::lock_guard<std::mutex> lock(record_->mutex);
+    record_->limits.insert(tbb::this_task_arena::max_concurrency());
   }
   void runOrThrow() {
     run();
@@ -177,6 +185,34 @@ TEST(Container, EndMarkerRunsWhenAPassThrows) {
   EXPECT_EQ(box.begins, 2);
   EXPECT_EQ(box.ends, 2);
   for (auto& it : items) EXPECT_GE(it->runs.load(), 1);
+}
+
+TEST(Container, ANewLimitHoldsFromTheNextPassOnPassAfterPass) {
+  CountingContainer box;
+  std::vector<std::unique_ptr<Record>> records;
+  std::vector<std::unique_ptr<Item>> items;
+  auto pass = [&](int limit) {
+    records.emplace_back(new Record);
+    items.clear();
+    box.clear();
+    for (int i = 0; i < 64; ++i) {
+      items.emplace_back(new Item(i, records.back().get()));
+      box.add(items.back().get());
+    }
+    if (limit != 0) box.setMaxNumberThreads(limit);
+    box.executeMethod(&Item::runAndSeeLimit);
+    return records.back()->limits;
+  };
+  EXPECT_EQ(pass(3), std::set<int>{3});
+  EXPECT_EQ(pass(0), std::set<int>{3}) << "the limit holds while unchanged";
+  EXPECT_EQ(pass(2), std::set<int>{2});
+  EXPECT_EQ(pass(0), std::set<int>{2});
+  EXPECT_EQ(pass(1), std::set<int>{1});
+  ASSERT_EQ(records.back()->threads.size(), 1u);
+  EXPECT_EQ(*records.back()->threads.begin(), std::this_thread::get_id());
+  EXPECT_EQ(pass(3), std::set<int>{3});
+  EXPECT_EQ(box.begins, 6) << "every pass is bracketed by the markers";
+  EXPECT_EQ(box.ends, 6);
 }
 
 TEST(Container, RemoveTakesEveryOccurrenceAndKeepsTheOrder) {

@@ -3,6 +3,7 @@
 // while every publisher sends through the one connection. UDP port
 // 24012.
 #include <dtMultiVehicleFed.h>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -28,6 +29,15 @@ private:
 
 void countStates(DtPdu* pdu, void* usr) {
   (*static_cast<std::map<int, int>*>(usr))[static_cast<DtEntityStatePdu*>(pdu)->entityId().entityNum()]++;
+}
+
+// What each aircraft sent, by application and entity number: time stamps
+// and locations in order.
+typedef std::map<std::pair<int, int>, std::vector<std::pair<double, DtVector64>>> SentStates;
+void keepStates(DtPdu* pdu, void* usr) {
+  DtEntityStatePdu* es = static_cast<DtEntityStatePdu*>(pdu);
+  (*static_cast<SentStates*>(usr))[std::make_pair(es->entityId().host(), int(es->entityId().entityNum()))]
+      .emplace_back(es->timeStamp(), es->location());
 }
 
 struct FleetRun {
@@ -56,6 +66,8 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
   DtExerciseConn listener(24012, 1, 1, 60003);
   std::map<int, int> sent;
   listener.addPduCallback(DtEntityStatePdu::pduKind, &countStates, &sent);
+  SentStates states;
+  listener.addPduCallback(DtEntityStatePdu::pduKind, &keepStates, &states);
 
   std::unique_ptr<FleetRun> serial(new FleetRun(24012, 2));
   std::unique_ptr<FleetRun> parallel(new FleetRun(24012, 1));
@@ -73,6 +85,10 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
   int number = 2;
   for (DtVehicleSim* v : parallel->fleet.vehicles())
     EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, 502, number++));
+  // Running clocks, as in the program: still every update of a frame goes
+  // with the frame's time.
+  serial->fleet.clock()->start();
+  parallel->fleet.clock()->start();
 
   for (int frame = 0; frame < 60; ++frame) {
     for (FleetRun* r : {serial.get(), parallel.get()}) {
@@ -88,6 +104,20 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
     EXPECT_EQ(p->orientation(), (*s)->orientation());
     EXPECT_EQ(p->gunElevation(), (*s)->gunElevation());
     ++s;
+  }
+
+  // Both fleets sent the same states at the same frames' times.
+  for (int i = 0; i < 200; ++i) listener.drainInput(-1.0, 0.005);
+  for (int entity = 2; entity <= 21; ++entity) {
+    const auto& s = states[std::make_pair(501, entity)];
+    const auto& p = states[std::make_pair(502, entity)];
+    ASSERT_GE(s.size(), 2u) << entity;
+    ASSERT_EQ(s.size(), p.size()) << entity;
+    for (size_t k = 0; k < s.size(); ++k) {
+      EXPECT_EQ(s[k].first, p[k].first) << entity << " update " << k;
+      EXPECT_NEAR(std::fmod(s[k].first + 1e-4, 0.05), 1e-4, 2e-5) << "a frame's time, " << s[k].first;
+      EXPECT_EQ(s[k].second, p[k].second) << entity << " update " << k;
+    }
   }
 
   // A direct hit on the parallel fleet's fifth aircraft.

@@ -191,6 +191,75 @@ INSTANTIATE_TEST_SUITE_P(Fleet, FleetModes,
                          ::testing::Values(ModeCase{"1", "Parallel execution."}, ModeCase{"2", "Serial execution."},
                                            ModeCase{"3", "Unknown execution mode, default to parallel execution."}));
 
+// Every update of one frame carries that frame's time: the stamps of two
+// updates differ by a frame or more, or not at all, and no aircraft sends
+// twice with one stamp. Several hundred aircraft make a frame's sending
+// take long enough to show a clock that runs on while they send.
+class FleetStamps : public ::testing::TestWithParam<int> {};
+
+TEST_P(FleetStamps, EveryUpdateOfOneFrameCarriesTheFramesTime) {
+  const int mode = GetParam();
+  const int port = mode == 1 ? 24024 : 24025;
+  const int kCount = 300;
+  PduListener listener(port);
+  auto f = fleet(port, {"--execMode", std::to_string(mode), "--count", std::to_string(kCount)});
+  std::map<double, std::map<int, int>> sendsByStamp;  // stamp -> entity number -> updates
+  auto collect = [&] {
+    sendsByStamp.clear();
+    const int app = applicationOf(*f);
+    size_t total = 0;
+    for (const DtEntityStatePdu& p : listener.entityStates()) {
+      if (p.entityId().host() == app) {
+        ++sendsByStamp[p.timeStamp()][p.entityId().entityNum()];
+        ++total;
+      }
+    }
+    // The start-up burst, then bursts of the flight.
+    return sendsByStamp.size() >= 4 && total >= 3u * kCount;
+  };
+  ASSERT_TRUE(listener.until(collect, {f.get()}, 60.0)) << f->out() << f->err();
+  EXPECT_TRUE(f->quit());
+  EXPECT_EQ(f->status(), 0);
+  double previous = -1.0;
+  for (const auto& stamp : sendsByStamp) {
+    if (previous >= 0.0) {
+      EXPECT_GT(stamp.first - previous, 0.02) << "stamps " << previous << " and " << stamp.first;
+    }
+    previous = stamp.first;
+    for (const auto& e : stamp.second) EXPECT_EQ(e.second, 1) << "aircraft " << e.first << " at " << stamp.first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fleet, FleetStamps, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 1 ? "parallel" : "serial");
+                         });
+
+// A settings file named on the command line that cannot be opened or read
+// is reported in the launcher's words; the run goes on with the defaults.
+TEST(FleetProgram, ReportsASettingsFileItCannotOpenOrRead) {
+  const std::string dir = ::testing::TempDir();
+  struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"nosuch.kql", "Kql file nosuch.kql: cannot be opened\n"},
+      {"nosuch.xml", "Kql file nosuch.xml: cannot be opened\n"},
+      {dir, "Kql file " + dir + ", line 1: cannot be read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ChildProcess launcher(LAUNCHER_PROGRAM, {"--disPort", "24026", "--lifeTime", "0", "-l", c.file});
+    ASSERT_TRUE(launcher.ended());
+    EXPECT_EQ(launcher.err(), c.message);
+    auto f = fleet(24026, {"--count", "0", "-l", c.file});
+    ASSERT_TRUE(f->waitForLine("] #entities: ")) << f->out() << f->err();
+    EXPECT_TRUE(f->quit());
+    EXPECT_EQ(f->status(), 0);
+    EXPECT_EQ(f->err(), c.message);
+  }
+}
+
 TEST(FleetProgram, FailedConnectionEndsWithAMessage) {
   ChildProcess f(FLEET_PROGRAM, {"--destinationAddress", "not-an-address", "--count", "3"});
   ASSERT_TRUE(f.ended());

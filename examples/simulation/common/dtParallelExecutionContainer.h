@@ -1,10 +1,12 @@
 // Containers that run one member function on every item they hold, either one
 // item after the other on the calling thread or spread over the worker
-// threads of a oneTBB task arena. The fleet keeps its vehicles and its
-// publishers in them. The containers hold pointers only; their owner decides
+// threads of a oneTBB task arena, kept from pass to pass while the thread
+// limit stays the same. The fleet keeps its vehicles and its publishers in
+// them. The containers hold pointers only; their owner decides
 // when the items are deleted (deleteAndClear).
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
@@ -113,7 +115,7 @@ public:
   virtual bool isParallel() const { return parallel_; }
   // The task arena's maximum concurrency, the calling thread included; -1
   // (and 0 or anything below -1) lets oneTBB choose. Takes effect at the
-  // next parallel pass.
+  // next parallel pass, which builds a new arena for it.
   virtual void setMaxNumberThreads(int n) { maxNumberThreads_ = n; }
   virtual int maxNumberThreads() const { return maxNumberThreads_; }
 
@@ -133,11 +135,9 @@ private:
   template <class Body>
   void runParallel(const Body& body) {
     const size_t n = items_.size();
-    const int limit = (maxNumberThreads_ > 0) ? maxNumberThreads_ : int(tbb::task_arena::automatic);
-    tbb::task_arena arena(limit, 1, tbb::task_arena::priority::normal);
+    tbb::task_arena& arena = arenaForThisPass();
     beginParallel();
     try {
-      arena.initialize();
 #if defined(DT_THREAD_CHECK)
       int toWorkers = 0, fromWorkers = 0;
       DtThreadCheckHandOver(&toWorkers);
@@ -158,16 +158,29 @@ private:
     } catch (...) {
       // The section must close even when an item throws.
       endParallel();
-      arena.terminate();
       throw;
     }
     endParallel();
-    arena.terminate();
+  }
+
+  // Building an arena and starting its workers costs more than a pass over
+  // a thousand items, so one arena serves every pass until the limit changes.
+  tbb::task_arena& arenaForThisPass() {
+    const int limit = (maxNumberThreads_ > 0) ? maxNumberThreads_ : int(tbb::task_arena::automatic);
+    if (!arena_ || arenaLimit_ != limit) {
+      arena_.reset();
+      arena_.reset(new tbb::task_arena(limit, 1, tbb::task_arena::priority::normal));
+      arenaLimit_ = limit;
+      arena_->initialize();
+    }
+    return *arena_;
   }
 
   std::vector<T*> items_;
   bool parallel_;
   int maxNumberThreads_;
+  std::unique_ptr<tbb::task_arena> arena_;
+  int arenaLimit_ = 0;
 };
 
 // A container of publishers with the two publishing passes.

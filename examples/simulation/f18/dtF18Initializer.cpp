@@ -1,6 +1,7 @@
 #include "dtF18Initializer.h"
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <qv/geodesy.h>
 #include <qv/matrix.h>
 
@@ -102,12 +103,17 @@ void DtF18Initializer::loadKqlFile(const DtString& file) {
 void DtF18Initializer::parseCmdLine() {
   char** args = argv();
   const int n = argc();
+  bool named = false;
   for (int i = 1; i + 1 < n; ++i) {
     if (std::strcmp(args[i], "-l") == 0 || std::strcmp(args[i], "--lispFile") == 0) {
       setLispFileName(args[i + 1]);
+      named = true;
       break;
     }
   }
+  // The default file may well be absent; one the user named must not be
+  // passed over in silence. The Kql loader says so in the launcher's words.
+  if (named && !std::ifstream(lispFileName().c_str())) kqlEnvironment()->loadFile(lispFileName().c_str(), 0)->release();
   loadFile(lispFileName());
 
   DtQvdApplicationInitializer::parseCmdLine();

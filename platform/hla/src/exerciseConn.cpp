@@ -15,6 +15,38 @@
 namespace {
 DtExerciseConn::FedAmbCreator theFedAmbCreator = nullptr;
 
+// Every live connection, so that a parallel section can settle their
+// registrations first. Taken before a connection's RTI mutex, never after.
+std::recursive_mutex& connectionsMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+std::set<DtExerciseConn*>& connections() {
+  static std::set<DtExerciseConn*> c;
+  return c;
+}
+
+// Callbacks of some connection are running on this thread: nothing may
+// evoke, and no connection's lock may be waited for behind the registry's.
+thread_local int threadEvoking = 0;
+
+// Around an evoke: callbacks run inside it, and nothing in them may evoke
+// again.
+struct Evoking {
+  explicit Evoking(int& n) : n_(n) {
+    ++n_;
+    ++threadEvoking;
+  }
+  ~Evoking() {
+    --n_;
+    --threadEvoking;
+  }
+  int& n_;
+};
+
+// Longest wait for the answers of registrations while none comes.
+const double kAnswerTimeout = 10.0;
+
 #if defined(DtHLA13)
 const char* const objectRootName = "ObjectRoot";
 const char* const interactionRootName = "InteractionRoot";
@@ -126,6 +158,10 @@ DtExerciseConn::DtExerciseConn(const DtString& execName, const DtString& federat
 #endif
 
 void DtExerciseConn::init(Settings s) {
+  {
+    std::lock_guard<std::recursive_mutex> all(connectionsMutex());
+    connections().insert(this);
+  }
   std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
   // Even a connection that never joins has a (then empty) FOM description.
   fom_.reset(new DtFomDescription());
@@ -286,7 +322,13 @@ void DtExerciseConn::shutDownRti() {
 }
 
 DtExerciseConn::~DtExerciseConn() {
+  {
+    std::lock_guard<std::recursive_mutex> all(connectionsMutex());
+    connections().erase(this);
+  }
   std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  registrations_.clear();
+  pendingRegistrations_ = 0;
   for (DtReflectedObjectList* l : std::vector<DtReflectedObjectList*>(lists_)) l->connectionGone();
   lists_.clear();
   for (DtObjectPublisher* p : std::set<DtObjectPublisher*>(publishers_)) p->connectionGone();
@@ -336,24 +378,35 @@ int DtExerciseConn::drain(double minTime, double maxTime, int maxCallbacks) {
       std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
       delivered_ = 0;
       double left = minTime - secondsSince(start);
-      rtiEvokeOne(std::max(0.0, std::min(left, 0.02)));
+      {
+        Evoking in(evoking_);
+        rtiEvokeOne(std::max(0.0, std::min(left, 0.02)));
+      }
       total += delivered_;
+      completeRegistrations();
     }
     // Then what is pending, without waiting.
     while (joined_ && secondsSince(start) < maxTime && (maxCallbacks == 0 || total < maxCallbacks)) {
       std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
       delivered_ = 0;
       bool more;
-      if (maxCallbacks > 0)
-        more = rtiEvokeOne(0.0);
-      else
-        more = rtiEvokePending(std::min(maxTime - secondsSince(start), 0.05));
+      {
+        Evoking in(evoking_);
+        if (maxCallbacks > 0)
+          more = rtiEvokeOne(0.0);
+        else
+          more = rtiEvokePending(std::min(maxTime - secondsSince(start), 0.05));
+      }
       total += delivered_;
-      if (!more && delivered_ == 0) break;
+      completeRegistrations();
       if (!more) break;
     }
   } catch (const DtRtiException& e) {
     rtiException("drainInput", e);
+  }
+  {
+    std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+    completeRegistrations();
   }
   if (lost_) dropRemoteObjects();
   for (auto c : std::vector<std::pair<DtDrainCallbackFcn, void*>>(drainCbs_))
@@ -636,7 +689,13 @@ void DtExerciseConn::attributesInScope(const DtObjectInstanceHandle& id, bool in
 
 void DtExerciseConn::nameReservation(const DtString& name, bool succeeded) {
   ++delivered_;
-  reservations_[name] = succeeded ? 1 : -1;
+  // Answers come in the order the reservations went out; the first one
+  // still awaited under that name is this one.
+  for (const std::shared_ptr<Registration>& r : registrations_)
+    if (r->answer == 0 && r->name == name) {
+      r->answer = succeeded ? 1 : -1;
+      return;
+    }
 }
 
 void DtExerciseConn::addList(DtReflectedObjectList* list) {
@@ -743,22 +802,9 @@ bool DtExerciseConn::unsubscribeInteractionClass(DtInterClassDesc* desc) {
   return true;
 }
 
-DtHlaObject* DtExerciseConn::registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
-                                           const DtRegionSet* regions, const DtAttributeHandleSet* attrs) {
-  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
-  if (!joined_ || !desc) return nullptr;
+DtHlaObject* DtExerciseConn::registerNow(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
+                                         const DtRegionSet* regions, const DtAttributeHandleSet* attrs) {
   try {
-    if (!name.empty() && rtiReserveName(name)) {
-      reservations_[name] = 0;
-      auto start = std::chrono::steady_clock::now();
-      while (joined_ && reservations_[name] == 0 && secondsSince(start) < 10.0) rtiEvokeOne(0.05);
-      int result = reservations_[name];
-      reservations_.erase(name);
-      if (result != 1) {
-        DtWarn << "Quorvid: the object name \"" << name << "\" is taken" << std::endl;
-        return nullptr;
-      }
-    }
     DtObjectInstanceHandle h = regions && !regions->empty() && attrs
                                    ? DtDdmRegisterObject(this, desc->handle(), name, *attrs, *regions)
                                    : rtiRegister(desc->handle(), name);
@@ -771,6 +817,142 @@ DtHlaObject* DtExerciseConn::registerObject(DtObjClassDesc* desc, const DtString
     rtiException("registerObject", e);
     return nullptr;
   }
+}
+
+std::shared_ptr<DtExerciseConn::Registration> DtExerciseConn::reserveAndQueue(DtObjClassDesc* desc,
+                                                                              const DtString& name,
+                                                                              DtObjectPublisher* pub,
+                                                                              const DtRegionSet* regions,
+                                                                              const DtAttributeHandleSet* attrs) {
+  auto r = std::make_shared<Registration>();
+  r->desc = desc;
+  r->name = name;
+  r->publisher = pub;
+  r->useRegions = regions && !regions->empty() && attrs;
+  if (r->useRegions) {
+    r->regions = *regions;
+    r->attrs = *attrs;
+  }
+  // Queued first: an answer cannot come before the next evoke anyway.
+  registrations_.push_back(r);
+  ++pendingRegistrations_;
+  try {
+    rtiReserveName(name);
+  } catch (const DtRtiException& e) {
+    registrations_.pop_back();
+    --pendingRegistrations_;
+    rtiException("registerObject", e);
+    return nullptr;
+  }
+  return r;
+}
+
+void DtExerciseConn::completeRegistrations() {
+  while (!registrations_.empty()) {
+    std::shared_ptr<Registration> r = registrations_.front();
+    if (joined_ && r->answer == 0) break;
+    registrations_.pop_front();
+    --pendingRegistrations_;
+    r->settled = true;
+    DtObjectPublisher* pub = r->cancelled || !r->notify ? nullptr : r->publisher;
+    if (!joined_) {
+      if (pub) pub->objectRegistered(nullptr);
+      continue;
+    }
+    if (r->answer < 0) {
+      DtWarn << "Quorvid: the object name \"" << r->name << "\" is taken" << std::endl;
+      if (pub) pub->objectNameRefused(r->name);
+      continue;
+    }
+    if (r->cancelled) continue;
+    r->obj = registerNow(r->desc, r->name, r->publisher, r->useRegions ? &r->regions : nullptr,
+                         r->useRegions ? &r->attrs : nullptr);
+    if (pub) pub->objectRegistered(r->obj);
+  }
+}
+
+void DtExerciseConn::takeAnswersUntil(const std::function<bool()>& done) {
+  auto lastAnswer = std::chrono::steady_clock::now();
+  bool delivering = true;
+  while (joined_ && !done() && secondsSince(lastAnswer) < kAnswerTimeout) {
+    delivered_ = 0;
+    try {
+      Evoking in(evoking_);
+      // Whatever is there at once; otherwise a short wait, so that the
+      // answer is taken soon after it comes whatever the RTI does with
+      // the rest of a wait.
+      rtiEvokeOne(delivering ? 0.0 : 0.001);
+    } catch (const DtRtiException& e) {
+      rtiException("registerObject", e);
+      break;
+    }
+    delivering = delivered_ > 0;
+    if (delivering) lastAnswer = std::chrono::steady_clock::now();
+    completeRegistrations();
+  }
+  completeRegistrations();
+}
+
+DtHlaObject* DtExerciseConn::registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
+                                           const DtRegionSet* regions, const DtAttributeHandleSet* attrs) {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  DtHlaObject* obj = nullptr;
+  if (requestRegistration(desc, name, pub, regions, attrs, &obj) != 1) return obj;
+  // The object is handed back here, not told to the publisher.
+  std::shared_ptr<Registration> r = registrations_.back();
+  r->notify = false;
+  if (evoking_ == 0) takeAnswersUntil([&r] { return r->settled; });
+  if (!r->settled) r->cancelled = true;  // an answer that comes later registers nothing
+  return r->obj;
+}
+
+int DtExerciseConn::requestRegistration(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
+                                        const DtRegionSet* regions, const DtAttributeHandleSet* attrs,
+                                        DtHlaObject** obj) {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  *obj = nullptr;
+  if (!joined_ || !desc) return -1;
+#if defined(DtHLA13)
+  const bool reserve = false;  // names are registered without reservation
+#else
+  const bool reserve = !name.empty();
+#endif
+  if (!reserve) {
+    *obj = registerNow(desc, name, pub, regions, attrs);
+    return *obj ? 0 : -1;
+  }
+  return reserveAndQueue(desc, name, pub, regions, attrs) ? 1 : -1;
+}
+
+void DtExerciseConn::awaitRegistration(const DtObjectPublisher* pub) {
+  if (!registrationsPending() || DtInParallelExecutionSection()) return;
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  if (evoking_ > 0) return;
+  takeAnswersUntil([this, pub] {
+    for (const std::shared_ptr<Registration>& r : registrations_)
+      if (r->publisher == pub && !r->cancelled) return false;
+    return true;
+  });
+}
+
+void DtExerciseConn::cancelRegistration(const DtObjectPublisher* pub) {
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  for (const std::shared_ptr<Registration>& r : registrations_)
+    if (r->publisher == pub) r->cancelled = true;
+}
+
+void DtExerciseConn::awaitAllOwnRegistrations() {
+  if (!registrationsPending()) return;
+  std::lock_guard<std::recursive_mutex> lock(rtiMutex_);
+  if (evoking_ > 0) return;
+  takeAnswersUntil([this] { return registrations_.empty(); });
+}
+
+void DtExerciseConn::awaitAllRegistrations() {
+  if (threadEvoking > 0) return;
+  std::lock_guard<std::recursive_mutex> all(connectionsMutex());
+  for (DtExerciseConn* c : std::vector<DtExerciseConn*>(connections().begin(), connections().end()))
+    if (connections().count(c) && c->registrationsPending()) c->awaitAllOwnRegistrations();
 }
 
 void DtExerciseConn::deleteObject(DtHlaObject* obj) {

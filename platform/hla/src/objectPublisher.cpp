@@ -1,3 +1,4 @@
+#include <atomic>
 #include <qv/notify.h>
 #include <qvhla/ddmRegion.h>
 #include <qvhla/exerciseConn.h>
@@ -13,6 +14,7 @@ std::string bytesOf(const DtHlaValue& v) {
   const int n = DtValueLength(v);
   return n > 0 ? std::string(DtValueBytes(v), static_cast<size_t>(n)) : std::string();
 }
+std::atomic<int> parallelSections{0};
 }  // namespace
 
 void DtObjectPublisher::setDfltTimeThreshold(double seconds) { defaultTimeThreshold = seconds; }
@@ -25,6 +27,7 @@ DtObjectPublisher::DtObjectPublisher(DtExerciseConn* conn, DtStateRepository* re
 }
 
 DtObjectPublisher::~DtObjectPublisher() {
+  if (conn_ && pending_) conn_->cancelRegistration(this);
   if (conn_ && obj_) conn_->deleteObject(obj_);
   obj_ = nullptr;
   delete encoder_;
@@ -38,7 +41,16 @@ DtObjectPublisher::~DtObjectPublisher() {
 void DtObjectPublisher::connectionGone() {
   conn_ = nullptr;
   obj_ = nullptr;
+  pending_ = false;
 }
+
+void DtObjectPublisher::objectRegistered(DtHlaObject* obj) {
+  pending_ = false;
+  obj_ = obj;
+  sent_ = false;
+}
+
+void DtObjectPublisher::objectNameRefused(const DtString&) { pending_ = false; }
 
 bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncoder* encoder,
                                      DtHlaStateDecoder* decoder, const DtString& objectName,
@@ -54,6 +66,10 @@ bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncode
     DtWarn << "Quorvid: the FOM has no object class " << className << std::endl;
     return false;
   }
+  if (pending_) {
+    conn_->cancelRegistration(this);
+    pending_ = false;
+  }
   if (obj_) {
     conn_->deleteObject(obj_);
     obj_ = nullptr;
@@ -61,14 +77,26 @@ bool DtObjectPublisher::setHlaObject(const DtString& className, DtHlaStateEncode
   lastSent_.clear();
   DtAttributeHandleSet attrs = encoder_ ? encoder_->encodedAttributes() : DtAttributeHandleSet();
   if (!conn_->publishObjectClass(desc, attrs)) return false;
-  obj_ = conn_->registerObject(desc, objectName, this, &regions_, &attrs);
   sent_ = false;
+  DtHlaObject* obj = nullptr;
+  int result = conn_->requestRegistration(desc, objectName, this, &regions_, &attrs, &obj);
+  if (result == 1) {
+    pending_ = true;
+    pendingName_ = objectName;
+    return true;
+  }
+  obj_ = obj;
   return obj_ != nullptr;
+}
+
+DtHlaObject* DtObjectPublisher::hlaObject() const {
+  if (pending_ && conn_) conn_->awaitRegistration(this);
+  return obj_;
 }
 
 const DtString& DtObjectPublisher::globalId() const {
   static const DtString none;
-  return obj_ ? obj_->name() : none;
+  return obj_ ? obj_->name() : pending_ ? pendingName_ : none;
 }
 
 const DtRegionSet& DtObjectPublisher::publishingRegions() const {
@@ -102,6 +130,7 @@ void DtObjectPublisher::noteSent(double, const DtAttrHandleValuePairSet& pairs) 
 }
 
 bool DtObjectPublisher::send(bool force) {
+  if (pending_ && conn_) conn_->awaitRegistration(this);
   if (!conn_ || !obj_ || !encoder_ || !rep_) return false;
   if (!obj_->updatesOn() && !conn_->advisoriesIgnored() && !force) return false;
   double t = now();
@@ -144,5 +173,9 @@ bool DtObjectPublisher::send(bool force) {
   return true;
 }
 
-void DtEnterParallelExecutionSection() {}
-void DtLeaveParallelExecutionSection() {}
+void DtEnterParallelExecutionSection() {
+  if (parallelSections.load() == 0) DtExerciseConn::awaitAllRegistrations();
+  ++parallelSections;
+}
+void DtLeaveParallelExecutionSection() { --parallelSections; }
+bool DtInParallelExecutionSection() { return parallelSections.load() > 0; }

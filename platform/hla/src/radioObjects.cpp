@@ -92,6 +92,13 @@ DtRadioTransmitterPublisher::DtRadioTransmitterPublisher(DtRadioTransmitterRepos
     setHlaObject(kClass, encoderFor(conn), decoderFor(conn), "", regions);
 }
 
+void DtRadioTransmitterPublisher::objectNameRefused(const DtString& name) {
+  DtObjectPublisher::objectNameRefused(name);
+  DtExerciseConn* conn = exerciseConn();
+  if (rep_ && conn && conn->isJoined() && conn->fomDescription() && conn->fomDescription()->objClassByName(kClass))
+    setHlaObject(kClass, encoderFor(conn), decoderFor(conn), "", &publishingRegions());
+}
+
 DtRadioTransmitterPublisher::~DtRadioTransmitterPublisher() { delete approxRemoteRep(); }
 
 DtReflectedRadioTransmitter::DtReflectedRadioTransmitter(DtExerciseConn* conn)

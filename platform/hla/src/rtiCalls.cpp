@@ -313,8 +313,10 @@ void DtExerciseConn::rtiCreateExecution(const std::vector<std::string>& files) {
 }
 
 void DtExerciseConn::rtiJoin(const DtString& name, const std::vector<std::string>&) {
-  // This standard has no federate names: the name goes as the type.
-  rtiAmb_->joinFederationExecution(wide(name), wide(execName_), *fedAmb_,
+  // This standard's join has no federate name, only the type; the name
+  // stays the toolkit's own (event identifiers carry it).
+  (void)name;
+  rtiAmb_->joinFederationExecution(wide(federateType_), wide(execName_), *fedAmb_,
                                    rti1516::LogicalTimeFactoryFactory::makeLogicalTimeFactory(L""),
                                    rti1516::LogicalTimeIntervalFactoryFactory::makeLogicalTimeIntervalFactory(L""));
 }

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <qv/environment.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <tinyxml2.h>
 
 namespace {
@@ -63,8 +64,11 @@ DtEnvironment DtEnvironment::readFile(const DtString& fileName, bool* found, DtS
   std::ifstream in(fileName.c_str(), std::ios::binary);
   if (!in) return DtEnvironment();
   if (found) *found = true;
+  // A directory opens like a file but has no text to read.
+  struct stat info;
+  const bool directory = ::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
+  std::streamoff size = directory ? -1 : std::streamoff(in.tellg());
   in.seekg(0, std::ios::beg);
   if (size < 0 || size > kMaxFileSize) {
     if (error) *error = errorLine(fileName, 1, size < 0 ? "cannot be read" : "too large for a settings file");

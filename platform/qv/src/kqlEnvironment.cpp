@@ -8,6 +8,7 @@
 #include <qv/notify.h>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -200,8 +201,11 @@ DtKqlObject* DtKqlEnvironment::loadFile(const char* fileName, int /*flags*/) {
     DtWarn << message << std::endl;
     return new DtKqlObject(false, 0, message);
   }
+  // A directory opens like a file but has no text to read.
+  struct stat info;
+  const bool directory = ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
+  std::streamoff size = directory ? -1 : std::streamoff(in.tellg());
   in.seekg(0, std::ios::beg);
   std::string text;
   if (size >= 0 && size <= kMaxFileSize) {

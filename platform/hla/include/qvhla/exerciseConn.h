@@ -10,6 +10,8 @@
 // drainInput(), on the thread that drains.
 #pragma once
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -197,8 +199,26 @@ public:
   bool subscribeInteractionClass(DtInterClassDesc* desc, bool passive);
   bool unsubscribeInteractionClass(DtInterClassDesc* desc);
   // With regions (and the attributes they apply to), registered with them.
+  // A name is reserved first; this waits for the answer.
   DtHlaObject* registerObject(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* publisher,
                               const DtRegionSet* regions = nullptr, const DtAttributeHandleSet* attrs = nullptr);
+  // The same without waiting: -1 when it failed; 0 when the object is
+  // registered (*obj); 1 when the name's reservation went out. Objects are
+  // then registered in the order asked for as the answers come (inside
+  // drainInput(), or while someone waits for one of them), and the
+  // publisher hears of it: objectRegistered, or objectNameRefused.
+  int requestRegistration(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* publisher,
+                          const DtRegionSet* regions, const DtAttributeHandleSet* attrs, DtHlaObject** obj);
+  // Takes the RTI's answers as they come until the publisher's registration
+  // is settled. Does nothing inside a callback or a parallel section, where
+  // callbacks cannot be taken.
+  void awaitRegistration(const DtObjectPublisher* publisher);
+  // The publisher is going: its answer, when it comes, registers nothing.
+  void cancelRegistration(const DtObjectPublisher* publisher);
+  bool registrationsPending() const { return pendingRegistrations_.load() > 0; }
+  // Settles every registration under way on every connection (before a
+  // pass in which publishers send from several threads).
+  static void awaitAllRegistrations();
   void deleteObject(DtHlaObject* obj);
   bool updateObject(DtHlaObject* obj, const DtAttrHandleValuePairSet& values);
   void requestObjectUpdate(DtHlaObject* obj, const DtAttributeHandleSet& attrs);
@@ -249,6 +269,30 @@ private:
   void reportError(const DtString& text);
   void shutDownRti();
   int drain(double minTime, double maxTime, int maxCallbacks);
+
+  struct Registration {
+    DtObjClassDesc* desc = nullptr;
+    DtString name;
+    DtObjectPublisher* publisher = nullptr;
+    bool notify = true;      // tell the publisher the outcome
+    bool cancelled = false;  // register nothing: the publisher has gone
+    bool useRegions = false;
+    DtRegionSet regions;
+    DtAttributeHandleSet attrs;
+    int answer = 0;  // 0 awaited, 1 reserved, -1 refused
+    bool settled = false;
+    DtHlaObject* obj = nullptr;
+  };
+  DtHlaObject* registerNow(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
+                           const DtRegionSet* regions, const DtAttributeHandleSet* attrs);
+  std::shared_ptr<Registration> reserveAndQueue(DtObjClassDesc* desc, const DtString& name, DtObjectPublisher* pub,
+                                                const DtRegionSet* regions, const DtAttributeHandleSet* attrs);
+  // Registers the queued objects whose answers have come, in order; once
+  // the federation is gone, settles the rest as failed.
+  void completeRegistrations();
+  // Delivers callbacks as they come until done() or the answers stop coming.
+  void takeAnswersUntil(const std::function<bool()>& done);
+  void awaitAllOwnRegistrations();
 
   // RTI calls of this flavour (rtiCalls.cpp). Those without a result
   // report throw the RTI's exceptions.
@@ -332,7 +376,9 @@ private:
   std::vector<InteractionCallback> interactionCbs_;
   DtCallbackList<DtRtiErrorCallback, const char*> errorCbs_;
   std::vector<std::pair<DtDrainCallbackFcn, void*>> drainCbs_;
-  std::map<DtString, int> reservations_;  // name -> 0 pending, 1 ok, -1 refused
+  std::deque<std::shared_ptr<Registration>> registrations_;  // in the order asked for
+  std::atomic<int> pendingRegistrations_{0};
+  int evoking_ = 0;  // inside an RTI evoke of this connection (callbacks run there)
   std::map<DtFederateHandle, DtString> federateNames_;
   DtGeodeticCoord playLo_{-1.5707963267948966, -3.141592653589793, 0.0};
   DtGeodeticCoord playHi_{1.5707963267948966, 3.141592653589793, 0.0};

@@ -30,7 +30,10 @@ public:
   // Publishes the encoder's attributes of the class and registers the
   // object (under objectName, or a name the RTI chooses when it is empty).
   // Takes ownership of encoder and decoder. False when the class is unknown
-  // or the RTI refused; the publisher then sends nothing.
+  // or the RTI refused; the publisher then sends nothing. A name is
+  // reserved first, without waiting: the object is registered once the
+  // answer has come (objectRegistered / objectNameRefused), and the
+  // publisher sends from then on.
   virtual bool setHlaObject(const DtString& className, DtHlaStateEncoder* encoder, DtHlaStateDecoder* decoder,
                             const DtString& objectName = "", const DtRegionSet* regions = nullptr);
 
@@ -58,9 +61,13 @@ public:
   DtStateRepository* approxRemoteRep() const { return approx_; }
   DtHlaStateEncoder* encoder() const { return encoder_; }
   DtHlaStateDecoder* decoder() const { return decoder_; }
-  DtHlaObject* hlaObject() const { return obj_; }
-  // The object's name, which other federates know it by.
+  // The registered object; waits for the registration under way, where
+  // callbacks can be taken.
+  DtHlaObject* hlaObject() const;
+  // The object's name, which other federates know it by (while its
+  // reservation is under way, the name asked for).
   const DtString& globalId() const;
+  bool registrationPending() const { return pending_; }
   DtObjectId objectId() const { return DtObjectId(globalId()); }
   // The regions the object is published with, each made known to the RTI
   // first (the RTI's exceptions pass through).
@@ -72,6 +79,12 @@ public:
   // all); they go with the next tick.
   void requestUpdate(const DtAttributeHandleSet* attrs);
   void connectionGone();
+  // Run by the connection when a registration asked for settles: the
+  // object, or null when it could not be registered.
+  virtual void objectRegistered(DtHlaObject* obj);
+  // The RTI refused the name (a warning has been printed); nothing is
+  // registered.
+  virtual void objectNameRefused(const DtString& name);
 
 protected:
   double now() const;
@@ -98,6 +111,8 @@ private:
   DtHlaStateEncoder* encoder_ = nullptr;
   DtHlaStateDecoder* decoder_ = nullptr;
   DtHlaObject* obj_ = nullptr;
+  bool pending_ = false;  // a name reservation is under way
+  DtString pendingName_;
   double timeThreshold_;
   double lastSend_ = 0.0;
   double lastFull_ = 0.0;
@@ -109,6 +124,8 @@ private:
 };
 
 // Bracket passes in which publishers tick on several threads. Every RTI call
-// of a connection is serialized, so these only mark the section.
+// of a connection is serialized; entering settles the registrations under
+// way (their answers cannot be taken inside the section).
 void DtEnterParallelExecutionSection();
 void DtLeaveParallelExecutionSection();
+bool DtInParallelExecutionSection();

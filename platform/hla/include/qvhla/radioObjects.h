@@ -77,6 +77,9 @@ public:
   DtRadioTransmitterRepository* radioTransmitterRep() const { return rep_; }
   DtRadioTransmitterRepository* rtr() const { return rep_; }
 
+protected:
+  void objectNameRefused(const DtString& name) override;
+
 private:
   DtRadioTransmitterRepository* rep_;
 };

@@ -3,7 +3,6 @@
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <mutex>
 
 class DtClock {
 public:
@@ -11,13 +10,13 @@ public:
   DtClock(const DtClock&) = delete;
   DtClock& operator=(const DtClock&) = delete;
 
-  // From now on the simulation time runs on with real time, from the value it
-  // has; setSimTime() still moves it to a given value.
+  // Marks the start of the run. The simulation time does not move by
+  // itself: it is what the application last set.
   void start();
   bool isRunning() const;
 
-  // Seconds; 0 until set, and only what was set while the clock is stopped.
-  // Safe from any thread; reading takes no lock (every send stamps it).
+  // Seconds; 0 until set, then the value last set, so that everything a
+  // frame stamps carries the frame's time. Safe from any thread.
   double simTime() const;
   void setSimTime(double seconds);
 
@@ -26,16 +25,8 @@ public:
 
 private:
   typedef std::chrono::steady_clock Steady;
-  double secondsSince(Steady::time_point t) const;
-  // Writers take the mutex among themselves and bump the sequence around
-  // their stores; a reader retries while a write was under way.
-  void beginWrite();
-  void endWrite();
 
   Steady::time_point created_;
-  std::mutex writeMutex_;
-  std::atomic<unsigned> sequence_;
   std::atomic<bool> running_;
   std::atomic<double> simTime_;
-  std::atomic<Steady::rep> simTimeSetAt_;  // ticks of the steady clock
 };

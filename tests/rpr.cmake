@@ -87,3 +87,20 @@ if(VISTREL_RPR_REFERENCE AND TARGET qvrticore)
   target_compile_definitions(test_rpr_reference PRIVATE FOM_DIR="${VISTREL_FOM_DIR}"
     REFERENCE_DIR="${VISTREL_RPR_REFERENCE}")
 endif()
+
+# Our programs with the standard's own merged module in place of our RPR file.
+if(VISTREL_RPR_REFERENCE AND TARGET hlaMonitor-hla4 AND TARGET entityTalk-hla1516e
+   AND TARGET transponderTalk-hla1516e AND TARGET transponderListen-hla1516e AND TARGET qvRtiExec)
+  add_executable(test_rpr_reference_programs ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_reference_programs.cpp)
+  target_include_directories(test_rpr_reference_programs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  target_link_libraries(test_rpr_reference_programs PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(test_rpr_reference_programs PRIVATE FOM_DIR="${VISTREL_FOM_DIR}"
+    REFERENCE_DIR="${VISTREL_RPR_REFERENCE}"
+    HLA_MONITOR_4="$<TARGET_FILE:hlaMonitor-hla4>" TALK_HLA1516E="$<TARGET_FILE:entityTalk-hla1516e>"
+    IFF_TALK_1516E="$<TARGET_FILE:transponderTalk-hla1516e>"
+    IFF_LISTEN_1516E="$<TARGET_FILE:transponderListen-hla1516e>")
+  add_dependencies(test_rpr_reference_programs qvRtiExec hlaMonitor-hla4 entityTalk-hla1516e
+    transponderTalk-hla1516e transponderListen-hla1516e)
+  vistrel_threaded_test(test_rpr_reference_programs)
+  gtest_discover_tests(test_rpr_reference_programs DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
+endif()

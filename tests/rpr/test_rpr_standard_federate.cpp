@@ -382,4 +382,67 @@ TEST_F(RprStandardFederate, OurGroundVehicleHasTheStandardsBytes) {
   EXPECT_EQ(parts.substr(2), clean(kArticulated).substr(2, 38) + clean(kAttached));
 }
 
+TEST_F(RprStandardFederate, OurRadioTransmitterHasTheStandardsBytes) {
+  ObjectClassHandle radio = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.RadioTransmitter");
+  std_.rti->subscribeObjectClassAttributes(
+      radio, std_.attributes(radio, {L"EntityIdentifier", L"HostObjectIdentifier", L"RadioIndex", L"Frequency",
+                                     L"TransmittedPower", L"RadioInputSource", L"TransmitterOperationalStatus"}));
+  DtRadioTransmitterRepository rep;
+  rep.setRadioInputSource(5);
+  rep.setEntityId(DtEntityIdentifier(1, 2, 3));
+  rep.setRadioIndex(23);
+  rep.setHostObjectId("HLAobject7");
+  rep.setOperationalStatus(1);
+  rep.setFrequency(2000);
+  rep.setPower(40.0f);
+  DtRadioTransmitterPublisher pub(&rep, ours_.get(), "Radio 23");
+  auto got = [&]() -> const Values* {
+    for (const auto& r : std_.reflected)
+      if (r.second.count(L"HostObjectIdentifier")) return &r.second;
+    return nullptr;
+  };
+  ASSERT_TRUE(until([&] { return got() != nullptr; }, [&] { pub.tick(); }));
+  const Values& v = *got();
+  EXPECT_EQ(v.at(L"HostObjectIdentifier"), clean("484c416f626a65637437 00"));
+  EXPECT_EQ(v.at(L"EntityIdentifier"), "000100020003");
+  EXPECT_EQ(v.at(L"RadioIndex"), "0017");
+  EXPECT_EQ(v.at(L"Frequency"), "00000000000007d0");
+  EXPECT_EQ(v.at(L"TransmittedPower"), floatHex(40.0f));
+  EXPECT_EQ(v.at(L"RadioInputSource"), "05");
+  EXPECT_EQ(v.at(L"TransmitterOperationalStatus"), "01");
+}
+
+TEST_F(RprStandardFederate, AnEnvironmentProcessFromTheStandardReachesOurList) {
+  DtReflectedEnvironmentProcessList list(ours_.get(), nullptr, "");
+  ObjectClassHandle process = std_.objectClass(L"HLAobjectRoot.EnvironmentProcess");
+  std_.rti->publishObjectClassAttributes(
+      process, std_.attributes(process, {L"ProcessIdentifier", L"Type", L"ModelType", L"EnvironmentProcessActive",
+                                         L"SequenceNumber", L"EnvironmentRecData"}));
+  ObjectInstanceHandle o = std_.rti->registerObjectInstance(process);
+  // A bounding sphere (geometry) and a flare state record.
+  std::string sphere = doubleHex(1) + doubleHex(2) + doubleHex(3) + floatHex(50) + "00000000";
+  std::string flare = "00000010 0201 00e1 01 02 00 00 00000003 00000001 0000 0000";
+  AttributeHandleValueMap a = std_.attributeValues(
+      process, {{L"ProcessIdentifier", "0001 0002 0003"},
+                {L"Type", "04 02 0000 01 00 00 00"},
+                {L"ModelType", "01"},
+                {L"EnvironmentProcessActive", "01"},
+                {L"SequenceNumber", "0007"},
+                {L"EnvironmentRecData", "00000002 00000000 00000000 00000000 00010000 00000020 " + sphere +
+                                            " 00000001 00000000 00000103 00000018 " + flare}});
+  ASSERT_TRUE(until([&] { return list.first() && list.first()->epsr()->sequenceNumber() == 7; },
+                    [&] { std_.rti->updateAttributeValues(o, a, VariableLengthData()); }));
+  const DtEnvironmentProcessRepository* r = list.first()->epsr();
+  EXPECT_EQ(r->processId(), DtEntityIdentifier(1, 2, 3));
+  EXPECT_EQ(r->environmentType(), DtEntityType(4, 2, 0, 1, 0, 0, 0));
+  EXPECT_EQ(r->modelType(), 1);
+  EXPECT_TRUE(r->active());
+  ASSERT_EQ(r->geometryRecords().size(), 1u);
+  EXPECT_EQ(r->geometryRecords()[0].type, 65536u);
+  EXPECT_EQ(hexOf(r->geometryRecords()[0].data.data(), r->geometryRecords()[0].data.size()), clean(sphere));
+  ASSERT_EQ(r->stateRecords().size(), 1u);
+  EXPECT_EQ(r->stateRecords()[0].type, 259u);
+  EXPECT_EQ(hexOf(r->stateRecords()[0].data.data(), r->stateRecords()[0].data.size()), clean(flare));
+}
+
 }  // namespace

@@ -122,47 +122,53 @@ bool chkParts(const DtStateRepository* a, const DtStateRepository* b) {
 RPR_UNSIGNED(Force, "ForceIdentifier", 1, forceId(), setForceId(static_cast<int>(v)))
 
 // Appearance: the 32-bit appearance word (DIS layout, which depends on the
-// entity's domain) travels in the standard's own attributes, one per field.
-// bits is the field's width, land and air its first bit in the land (and
-// every other domain) and the air layout, -1 where that layout lacks it.
+// entity's kind and domain) travels in the standard's own attributes, one
+// per field. bits is the field's width, land and air its first bit in the
+// land (and every other domain) and the air layout of a platform, -1 where
+// that layout lacks it.
 struct AppearanceField {
   const char* cls;
   const char* attr;
   int width;  // bytes on the wire: 1 (RPRboolean) or 4 (enumeration)
   int bits;
   int land, air;
+  bool allKinds;  // the same bits in the words of munitions, life forms...; else platforms only
 };
 const AppearanceField kAppearance[] = {
-    {"PhysicalEntity", "Immobilized", 1, 1, 1, 1},
-    {"PhysicalEntity", "FirePowerDisabled", 1, 1, 2, -1},
-    {"PhysicalEntity", "DamageState", 4, 2, 3, 3},
-    {"PhysicalEntity", "SmokePlumePresent", 1, 1, 5, 5},
-    {"PhysicalEntity", "EngineSmokeOn", 1, 1, 6, 6},
-    {"PhysicalEntity", "TrailingEffectsCode", 4, 2, 7, 7},
-    {"Platform", "HatchState", 4, 3, 9, 9},
-    {"Platform", "HeadLightsOn", 1, 1, 12, -1},
-    {"Platform", "LandingLightsOn", 1, 1, -1, 12},
-    {"Platform", "TailLightsOn", 1, 1, 13, -1},
-    {"Platform", "NavigationLightsOn", 1, 1, -1, 13},
-    {"Platform", "BrakeLightsOn", 1, 1, 14, -1},
-    {"Platform", "AntiCollisionLightsOn", 1, 1, -1, 14},
-    {"PhysicalEntity", "FlamesPresent", 1, 1, 15, 15},
-    {"Platform", "LauncherRaised", 1, 1, 16, -1},
-    {"Platform", "AfterburnerOn", 1, 1, -1, 16},
-    {"PhysicalEntity", "IsConcealed", 1, 1, 19, -1},
-    {"PhysicalEntity", "PowerPlantOn", 1, 1, 22, 22},
-    {"PhysicalEntity", "TentDeployed", 1, 1, 24, -1},
-    {"Platform", "FormationLightsOn", 1, 1, -1, 24},
-    {"Platform", "RampDeployed", 1, 1, 25, -1},
-    {"Platform", "BlackOutLightsOn", 1, 1, 26, -1},
-    {"Platform", "BlackOutBrakeLightsOn", 1, 1, 27, -1},
-    {"Platform", "SpotLightsOn", 1, 1, 28, 28},
-    {"Platform", "InteriorLightsOn", 1, 1, 29, 29},
+    {"PhysicalEntity", "Immobilized", 1, 1, 1, 1, false},
+    {"PhysicalEntity", "FirePowerDisabled", 1, 1, 2, -1, false},
+    {"PhysicalEntity", "DamageState", 4, 2, 3, 3, true},
+    {"PhysicalEntity", "SmokePlumePresent", 1, 1, 5, 5, true},
+    {"PhysicalEntity", "EngineSmokeOn", 1, 1, 6, 6, false},
+    {"PhysicalEntity", "TrailingEffectsCode", 4, 2, 7, 7, false},
+    {"Platform", "HatchState", 4, 3, 9, 9, false},
+    {"Platform", "HeadLightsOn", 1, 1, 12, -1, false},
+    {"Platform", "LandingLightsOn", 1, 1, -1, 12, false},
+    {"Platform", "TailLightsOn", 1, 1, 13, -1, false},
+    {"Platform", "NavigationLightsOn", 1, 1, -1, 13, false},
+    {"Platform", "BrakeLightsOn", 1, 1, 14, -1, false},
+    {"Platform", "AntiCollisionLightsOn", 1, 1, -1, 14, false},
+    {"PhysicalEntity", "FlamesPresent", 1, 1, 15, 15, true},
+    {"Platform", "LauncherRaised", 1, 1, 16, -1, false},
+    {"Platform", "AfterburnerOn", 1, 1, -1, 16, false},
+    {"PhysicalEntity", "IsConcealed", 1, 1, 19, -1, false},
+    {"PhysicalEntity", "PowerPlantOn", 1, 1, 22, 22, false},
+    {"PhysicalEntity", "TentDeployed", 1, 1, 24, -1, false},
+    {"Platform", "FormationLightsOn", 1, 1, -1, 24, false},
+    {"Platform", "RampDeployed", 1, 1, 25, -1, false},
+    {"Platform", "BlackOutLightsOn", 1, 1, 26, -1, false},
+    {"Platform", "BlackOutBrakeLightsOn", 1, 1, 27, -1, false},
+    {"Platform", "SpotLightsOn", 1, 1, 28, 28, false},
+    {"Platform", "InteriorLightsOn", 1, 1, 29, 29, false},
 };
 const int kNumAppearance = static_cast<int>(sizeof kAppearance / sizeof kAppearance[0]);
 
 bool isAir(const DtEntityStateRepository& e) { return e.entityType().domain() == 2; }
-int fieldShift(const AppearanceField& f, const DtEntityStateRepository& e) { return isAir(e) ? f.air : f.land; }
+bool isPlatform(const DtEntityStateRepository& e) { return e.entityType().kind() == 1; }
+int fieldShift(const AppearanceField& f, const DtEntityStateRepository& e) {
+  if (!f.allKinds && !isPlatform(e)) return -1;
+  return isAir(e) ? f.air : f.land;
+}
 unsigned fieldValue(const AppearanceField& f, const DtEntityStateRepository& e) {
   int shift = fieldShift(f, e);
   return shift < 0 ? 0u : (e.appearance() >> shift) & ((1u << f.bits) - 1u);
@@ -203,14 +209,14 @@ bool chkField(const DtStateRepository* a, const DtStateRepository* b) {
 // bits (17-18: desert, winter, forest, other).
 unsigned camouflageOf(const DtEntityStateRepository& e) {
   unsigned a = e.appearance();
-  if (!(a & 1u)) return 0;  // uniform paint scheme
+  if (!isPlatform(e) || !(a & 1u)) return 0;  // uniform paint scheme
   return isAir(e) ? 4u : 1u + ((a >> 17) & 3u);
 }
 void encCamouflage(DtStateRepository* r, DtAttrHandleValuePairSet* p, const DtAttributeHandle& h) {
   if (auto* e = esr(r)) put(p, h, DtRpr::encodeUnsigned(camouflageOf(*e), 4));
 }
 RPR_DECODER(decCamouflage, "CamouflageType", std::uint64_t, DtRpr::decodeUnsigned(d, n, 4, v), if (auto* e = esr(rep)) {
-  if (v > 4) return;
+  if (v > 4 || !isPlatform(*e)) return;
   unsigned a = e->appearance() & ~1u;
   if (v) a |= 1u;
   if (v && !isAir(*e)) a = (a & ~(3u << 17)) | ((static_cast<unsigned>(v) - 1u) << 17);

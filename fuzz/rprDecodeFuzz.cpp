@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   roundTrip<Marking>(data, size, decodeMarking, encodeMarking);
   roundTrip<EventIdentifier>(data, size, decodeEventId, encodeEventId);
   roundTrip<DtString>(data, size, decodeString, encodeString);
+  roundTrip<DtString>(data, size, decodeObjectId, encodeObjectId);
+  roundTrip<bool>(data, size, decodeBoolean, encodeBoolean);
   roundTrip<DtVector64>(data, size, decodeWorldLocation, encodeWorldLocation);
   roundTrip<DtVector32>(data, size, decodeVector32, encodeVector32);
   roundTrip<std::vector<PartRecord>>(data, size, decodeParts, encodeParts);

@@ -55,3 +55,52 @@ if(TARGET qvrticore)
   vistrel_test(test_rpr_fom ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_fom.cpp LIBS qvrticore)
   target_compile_definitions(test_rpr_fom PRIVATE FOM_DIR="${VISTREL_FOM_DIR}")
 endif()
+
+# A federate written from the standard's datatype tables against our
+# mapping (IEEE 1516-2010 API), with our RPR file and, when the folder of the
+# standard's reference modules is given (VISTREL_RPR_REFERENCE), with the
+# standard's own merged module in its place.
+if(TARGET qvHLA1516e AND TARGET qvRtiExec)
+  set(rpr_std_runs ours "${VISTREL_FOM_DIR}")
+  if(VISTREL_RPR_REFERENCE)
+    list(APPEND rpr_std_runs reference "${VISTREL_RPR_REFERENCE}:${VISTREL_FOM_DIR}")
+  endif()
+  while(rpr_std_runs)
+    list(POP_FRONT rpr_std_runs name path)
+    set(t test_rpr_standard_federate_${name})
+    add_executable(${t} ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_standard_federate.cpp)
+    target_compile_definitions(${t} PRIVATE FOM_PATH="${path}")
+    target_link_libraries(${t} PRIVATE qvHLA1516e GTest::gtest GTest::gtest_main Threads::Threads)
+    add_dependencies(${t} qvRtiExec)
+    vistrel_threaded_test(${t})
+    gtest_discover_tests(${t} TEST_PREFIX "rprstd.${name}." DISCOVERY_TIMEOUT 120
+      PROPERTIES TIMEOUT 300 LABELS threads)
+  endwhile()
+endif()
+
+# The standard's own merged module: our RPR file declares a subset of it,
+# exactly as it declares it.
+if(VISTREL_RPR_REFERENCE AND TARGET qvrticore)
+  find_package(tinyxml2 REQUIRED)
+  vistrel_test(test_rpr_reference ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_reference.cpp
+    LIBS qvrticore tinyxml2::tinyxml2)
+  target_compile_definitions(test_rpr_reference PRIVATE FOM_DIR="${VISTREL_FOM_DIR}"
+    REFERENCE_DIR="${VISTREL_RPR_REFERENCE}")
+endif()
+
+# Our programs with the standard's own merged module in place of our RPR file.
+if(VISTREL_RPR_REFERENCE AND TARGET hlaMonitor-hla4 AND TARGET entityTalk-hla1516e
+   AND TARGET transponderTalk-hla1516e AND TARGET transponderListen-hla1516e AND TARGET qvRtiExec)
+  add_executable(test_rpr_reference_programs ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_reference_programs.cpp)
+  target_include_directories(test_rpr_reference_programs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  target_link_libraries(test_rpr_reference_programs PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(test_rpr_reference_programs PRIVATE FOM_DIR="${VISTREL_FOM_DIR}"
+    REFERENCE_DIR="${VISTREL_RPR_REFERENCE}"
+    HLA_MONITOR_4="$<TARGET_FILE:hlaMonitor-hla4>" TALK_HLA1516E="$<TARGET_FILE:entityTalk-hla1516e>"
+    IFF_TALK_1516E="$<TARGET_FILE:transponderTalk-hla1516e>"
+    IFF_LISTEN_1516E="$<TARGET_FILE:transponderListen-hla1516e>")
+  add_dependencies(test_rpr_reference_programs qvRtiExec hlaMonitor-hla4 entityTalk-hla1516e
+    transponderTalk-hla1516e transponderListen-hla1516e)
+  vistrel_threaded_test(test_rpr_reference_programs)
+  gtest_discover_tests(test_rpr_reference_programs DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS threads)
+endif()

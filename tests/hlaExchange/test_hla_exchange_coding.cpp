@@ -30,12 +30,13 @@ bool decodeExact(const std::string& bytes, Dec dec, T& out) {
   return dec(copy.get(), bytes.size(), out);
 }
 
-TEST(SetDataCoding, VariableDatumsRoundTripPaddedToEightBytes) {
+TEST(SetDataCoding, VariableDatumsTravelAsVariableDatumStructArray) {
   std::vector<DtRpr::VariableDatum> in = {{1122, std::string("Hi there", 9)}, {2233, std::string("world", 6)}, {7, ""}};
   std::string bytes = DtRpr::encodeVariableDatums(in);
-  // number, count, then per datum id, bits, octet count and the octets.
-  EXPECT_EQ(bytes.substr(0, 20), words({3, 3, 1122, 72, 16}));
-  EXPECT_EQ(bytes.size(), 8u + (12 + 16) + (12 + 8) + 12);
+  // count, padding to 8; per datum id, length in bits, count of 64-bit
+  // words, padding to 8, the words.
+  EXPECT_EQ(bytes.substr(0, 24), words({3, 0, 1122, 72, 2, 0}));
+  EXPECT_EQ(bytes.size(), 8u + (16 + 16) + (16 + 8) + (16 + 8));
   std::vector<DtRpr::VariableDatum> out;
   ASSERT_TRUE(decodeExact(bytes, DtRpr::decodeVariableDatums, out));
   EXPECT_EQ(out, in);
@@ -49,15 +50,16 @@ TEST(SetDataCoding, LyingVariableDatumSetsAreRefusedAndChangeNothing) {
   };
   const Case cases[] = {
       {"empty", ""},
-      {"number without the array", words({1})},
-      {"number and count disagree", words({3, 1, 5, 24, 8}) + abc},
-      {"count beyond the bytes", words({1000000, 1000000, 5, 24, 8}) + abc},
-      {"huge count", words({0xffffffffu, 0xffffffffu})},
-      {"length beyond the octets", words({1, 1, 5, 72, 8}) + abc},
-      {"huge length", words({1, 1, 5, 0xffffffffu, 8}) + abc},
-      {"octets beyond the bytes", words({1, 1, 5, 24, 16}) + abc},
-      {"huge octet count", words({1, 1, 5, 24, 0xffffffffu}) + abc},
-      {"second datum cut short", words({2, 2, 5, 24, 8}) + abc + words({6, 8})},
+      {"count without the padding", words({1})},
+      {"count beyond the bytes", words({1000000, 0, 5, 24, 1, 0}) + abc},
+      {"huge count", words({0xffffffffu, 0})},
+      {"length beyond the words", words({1, 0, 5, 72, 1, 0}) + abc},
+      {"huge length", words({1, 0, 5, 0xffffffffu, 1, 0}) + abc},
+      {"no words", words({1, 0, 5, 0, 0, 0})},
+      {"words beyond the bytes", words({1, 0, 5, 24, 2, 0}) + abc},
+      {"huge word count", words({1, 0, 5, 24, 0xffffffffu, 0}) + abc},
+      {"second datum cut short", words({2, 0, 5, 24, 1, 0}) + abc + words({6, 8})},
+      {"bytes after the last datum", words({1, 0, 5, 24, 1, 0}) + abc + "x"},
   };
   for (const Case& c : cases) {
     std::vector<DtRpr::VariableDatum> out = {{99, "kept"}};
@@ -68,8 +70,8 @@ TEST(SetDataCoding, LyingVariableDatumSetsAreRefusedAndChangeNothing) {
 }
 
 TEST(SetDataCoding, ADatumKeepsItsBytesWithoutATerminatingZero) {
-  // 24 bits of "abc" in 8 octets, then 12 bits (two bytes) of "xyz...".
-  std::string bytes = words({2, 2, 5, 24, 8}) + "abc" + std::string(5, 'Q') + words({6, 12, 4}) + "xyzw";
+  // 24 bits of "abc" in one word, then 12 bits (two bytes) of "xyz...".
+  std::string bytes = words({2, 0, 5, 24, 1, 0}) + "abc" + std::string(5, 'Q') + words({6, 12, 1, 0}) + "xyzwvuts";
   std::vector<DtRpr::VariableDatum> out;
   ASSERT_TRUE(decodeExact(bytes, DtRpr::decodeVariableDatums, out));
   ASSERT_EQ(out.size(), 2u);
@@ -84,14 +86,14 @@ TEST(SetDataCoding, ADatumKeepsItsBytesWithoutATerminatingZero) {
   EXPECT_EQ(inter.datumValByteArray(DtFixedDatumRecord, 1), nullptr);
 }
 
-TEST(SetDataCoding, FixedDatumsRefuseCountsBeyondTheirBytes) {
+TEST(SetDataCoding, FixedDatumsAreALengthlessArray) {
   std::vector<DtRpr::FixedDatum> in = {{26000, 0x41840000u}, {11130, 300}};
   std::string bytes = DtRpr::encodeFixedDatums(in);
-  EXPECT_EQ(bytes, words({2, 26000, 0x41840000u, 11130, 300}));
+  EXPECT_EQ(bytes, words({26000, 0x41840000u, 11130, 300}));
   std::vector<DtRpr::FixedDatum> out;
   ASSERT_TRUE(decodeExact(bytes, DtRpr::decodeFixedDatums, out));
   EXPECT_EQ(out, in);
-  for (const std::string& bad : {words({3, 1, 2, 3, 4}), words({0xffffffffu}), words({1, 1}), std::string("\0\0", 2)}) {
+  for (const std::string& bad : {words({3, 1, 2}), words({0xffffffffu}), std::string("\0\0", 2)}) {
     std::vector<DtRpr::FixedDatum> kept = {{1, 2}};
     EXPECT_FALSE(decodeExact(bad, DtRpr::decodeFixedDatums, kept));
     EXPECT_EQ(kept.size(), 1u);
@@ -123,17 +125,16 @@ TEST(SetDataCoding, DatumSettersKeepToTheirLists) {
   EXPECT_EQ(inter.datumValInt32(DtFixedDatumRecord, 0), 0);
 }
 
-TEST(SignalCoding, OctetsRefuseCountsBeyondTheirBytes) {
+TEST(SignalCoding, SignalDataIsTheOctetsAlone) {
   std::string bytes = DtRpr::encodeOctets(std::string("\x01\x02\x00\x03", 4));
-  EXPECT_EQ(bytes, words({4}) + std::string("\x01\x02\x00\x03", 4));
+  EXPECT_EQ(bytes, std::string("\x01\x02\x00\x03", 4));
   std::string out;
   ASSERT_TRUE(decodeExact(bytes, DtRpr::decodeOctets, out));
   EXPECT_EQ(out, std::string("\x01\x02\x00\x03", 4));
-  for (const std::string& bad : {words({5}) + "abcd", words({0xffffffffu}), std::string("\0\0\0", 3)}) {
-    std::string kept = "kept";
-    EXPECT_FALSE(decodeExact(bad, DtRpr::decodeOctets, kept));
-    EXPECT_EQ(kept, "kept");
-  }
+  // At least one octet.
+  std::string kept = "kept";
+  EXPECT_FALSE(decodeExact(std::string(), DtRpr::decodeOctets, kept));
+  EXPECT_EQ(kept, "kept");
 }
 
 TEST(EnvironmentProcessCoding, AnEnvironmentObjectTravelsInAStateRecord) {
@@ -167,7 +168,11 @@ TEST(EnvironmentProcessCoding, AnEnvironmentObjectTravelsInAStateRecord) {
   EXPECT_FLOAT_EQ(back.windSpeed(), 0.0f);
   EXPECT_FLOAT_EQ(back.radius(), 500.0f);
 
-  for (const std::string& bad : {words({1, 7, 100}) + "abc", words({0xffffffffu}), words({1, 7, 3}) + "abc"}) {
+  // count, padding; index, padding, record type, length, the data.
+  std::vector<DtRpr::EnvironmentRecord> one = {{256, words({1})}};
+  EXPECT_EQ(DtRpr::encodeEnvironmentRecords(one), words({1, 0, 0, 0, 256, 4, 1}));
+  for (const std::string& bad : {words({1, 0, 0, 0, 7, 100}) + "abc", words({0xffffffffu}),
+                                 words({1, 0, 0, 0, 7, 3}) + "abcd", words({1, 0, 0})}) {
     std::vector<DtRpr::EnvironmentRecord> kept(1);
     EXPECT_FALSE(decodeExact(bad, DtRpr::decodeEnvironmentRecords, kept));
     EXPECT_EQ(kept.size(), 1u);

@@ -36,7 +36,13 @@ protected:
   }
   std::unique_ptr<DtExerciseConn> join(const char* name) {
     DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_BAD_ARGUMENT;
+#if defined(DtHLA1516E) || defined(DtHLA4)
+    // Interrogations, replies, aerodromes and the IFF state are in our module.
+    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("IffObjects", name, name, kFedFile, nullptr, "",
+                                                              {"Ostrel-Extensions_1516-2010.xml"}, &status));
+#else
     return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("IffObjects", name, nullptr, kFedFile, &status));
+#endif
   }
   bool until(const std::function<bool()>& done, const std::function<void()>& step = [] {}, double seconds = 20) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

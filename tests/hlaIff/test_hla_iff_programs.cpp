@@ -133,7 +133,8 @@ TEST(HlaIffPrograms, Talk13SeenByAProbe) {
   EXPECT_NE(lineStarting(probe.out(), "discover ").find(" IFF "), std::string::npos) << probe.out();
   ASSERT_TRUE(waitWhileReading(probe, "reflect ", {&talk})) << probe.out();
   const std::string reflect = lineStarting(probe.out(), "reflect ");
-  for (const char* attr : {"SystemType=", "SystemName=", "IFFData=", "EntityIdentifier="})
+  // Subscribed as the standard's IFF, the system shows the standard's attributes.
+  for (const char* attr : {"SystemType=", "SystemName=", "SystemIsOn=", "EntityIdentifier="})
     EXPECT_NE(reflect.find(attr), std::string::npos) << attr << " " << reflect;
   const std::string inter = lineStarting(probe.out(), "interaction Interrogation ");
   for (const char* param : {"InterrogatingEntity=", "InterrogatedEntity=", "EventIdentifier=", "InterrogatedModes=",
@@ -176,7 +177,8 @@ TEST(HlaIffPrograms, AerodromeListenPrintsEachUpdateWithItsRunways) {
   setenv("QV_RTI_DOMAIN", domain.c_str(), 1);
   setenv("QV_FOM_PATH", FOM_DIR, 1);
   DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_BAD_ARGUMENT;
-  DtExerciseConn conn(kExecution, "AerodromeFeeder", nullptr, "RPR_FOM_v2.0_1516-2010.xml", &status);
+  DtExerciseConn conn(kExecution, "AerodromeFeeder", "AerodromeFeeder", "RPR_FOM_v2.0_1516-2010.xml", nullptr, "",
+                      {"Ostrel-Extensions_1516-2010.xml"}, &status);
   ASSERT_EQ(status, DtExerciseConn::DtINIT_SUCCESS);
   DtAerodromePublisher nullId(&conn, "Nameless");
   nullId.asr()->setName("NO ID FIELD");

@@ -71,8 +71,11 @@ std::vector<Case> cases() {
                  EventIdentifier o;
                  return decodeEventId(d, n, o) && o.count == 65535 && o.issuer == e.issuer;
                },
-               8 + 10});
-  v.push_back({"RTIobjectId", encodeString("Blue F18"),
+               2 + 10 + 1});
+  v.push_back({"RTIobjectId", encodeObjectId("Blue F18"),
+               [=](const void* d, size_t n) { DtString o; return decodeObjectId(d, n, o) && o == DtString("Blue F18"); },
+               9});
+  v.push_back({"HLAASCIIstring", encodeString("Blue F18"),
                [=](const void* d, size_t n) { DtString o; return decodeString(d, n, o) && o == DtString("Blue F18"); },
                12});
   DtVector64 loc(1.5, -2.5, 1e7);
@@ -95,7 +98,7 @@ std::vector<Case> cases() {
                  std::vector<PartRecord> o;
                  return decodeParts(d, n, o) && o == parts;
                },
-               32});
+               40});
   struct U {
     const char* name;
     int width;
@@ -146,25 +149,37 @@ TEST(RprCoding, HostileCountsAndArraysAreRefused) {
   DtString s("keep");
   EXPECT_FALSE(decodeString(b.data(), b.size(), s));
   EXPECT_EQ(s, DtString("keep"));
-  // An event identifier whose issuer count runs past the end.
+  // An object identifier without its zero byte, or with bytes after it.
+  const std::string unterminated("F18", 3), trailing("F18\0x", 5);
+  EXPECT_FALSE(decodeObjectId(unterminated.data(), unterminated.size(), s));
+  EXPECT_FALSE(decodeObjectId(trailing.data(), trailing.size(), s));
+  EXPECT_EQ(s, DtString("keep"));
+  // An event identifier whose issuer never ends.
   EventIdentifier e;
-  std::string ev = encodeEventId(e);
-  ev[4] = '\xff';
-  ev[5] = '\xff';
-  ev[6] = '\xff';
-  ev[7] = '\xf0';
+  e.count = 7;
+  const std::string ev("\0\x01" "abc", 5);
   EXPECT_FALSE(decodeEventId(ev.data(), ev.size(), e));
-  // A lengthless array must hold whole elements, and known kinds only.
+  EXPECT_EQ(e.count, 7);
+  // A lengthless array must hold whole elements.
   std::vector<PartRecord> parts(1);
   std::string p = encodeParts(parts);
-  std::vector<PartRecord> out;
-  EXPECT_FALSE(decodeParts(p.data(), p.size() + 0 - 1, out));
+  std::vector<PartRecord> out(3);
+  EXPECT_FALSE(decodeParts(p.data(), p.size() - 1, out));
   std::string longer = p + "x";
   EXPECT_FALSE(decodeParts(longer.data(), longer.size(), out));
-  p[0] = 2;
-  EXPECT_FALSE(decodeParts(p.data(), p.size(), out));
+  // A type metric that does not fit the part's number.
+  std::string badMetric = p;
+  badMetric[15] = 32;
+  EXPECT_FALSE(decodeParts(badMetric.data(), badMetric.size(), out));
+  EXPECT_EQ(out.size(), 3u);
   EXPECT_TRUE(decodeParts(p.data(), 0, out));  // no parts
   EXPECT_TRUE(out.empty());
+  // A boolean is 0 or 1, one byte.
+  bool flag = true;
+  const std::string two("\x02", 1), wide("\0\x01", 2);
+  EXPECT_FALSE(decodeBoolean(two.data(), two.size(), flag));
+  EXPECT_FALSE(decodeBoolean(wide.data(), wide.size(), flag));
+  EXPECT_TRUE(flag);
 }
 
 TEST(RprCoding, MarkingKeepsElevenCharacters) {
@@ -174,4 +189,105 @@ TEST(RprCoding, MarkingKeepsElevenCharacters) {
   std::string b = encodeMarking(m);
   ASSERT_TRUE(decodeMarking(b.data(), b.size(), o));
   EXPECT_EQ(o.text, DtString("ABCDEFGHIJK"));
+}
+
+// Bytes written by hand from the standard's datatype tables (big-endian,
+// records aligned to their largest field, arrays as their encoding says),
+// never through the coders: each value encodes to them and decodes from them.
+namespace {
+std::string hex(const std::string& b) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : b) {
+    s += digits[c >> 4];
+    s += digits[c & 15];
+  }
+  return s;
+}
+std::string bytes(const char* hexText) {
+  std::string b, h;
+  for (const char* p = hexText; *p; ++p)
+    if (*p != ' ') h += *p;
+  for (size_t i = 0; i + 1 < h.size(); i += 2) b += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+  return b;
+}
+}  // namespace
+
+TEST(RprCoding, EachDatatypeHasTheStandardsBytes) {
+  struct Row {
+    const char* datatype;
+    std::string encoded;
+    const char* standard;
+  };
+  Spatial other;
+  other.algorithm = 0;
+  other.location = DtVector64(1, 2, 3);
+  Spatial fixed;
+  fixed.algorithm = 1;
+  fixed.location = DtVector64(1, 2, 3);
+  fixed.frozen = true;
+  fixed.orientation = DtTaitBryan(0.5, 0, -1);
+  Spatial fpw = fixed;
+  fpw.algorithm = 2;
+  fpw.frozen = false;
+  fpw.velocity = DtVector32(1, 0, 0);
+  PartRecord articulated;
+  articulated.change = 5;
+  articulated.parameterType = 4096 + 11;
+  articulated.value = 0.5f;
+  PartRecord attached;
+  attached.attached = true;
+  attached.attachedTo = 1;
+  attached.parameterType = 896;
+  attached.storeType = DtEntityType(2, 1, 225, 1, 16, 2, 0);
+  Marking marking;
+  marking.text = "Quorvid";
+  const Row rows[] = {
+      {"EntityIdentifierStruct", encodeEntityId(DtEntityIdentifier(1, 2, 3)), "0001 0002 0003"},
+      {"EntityTypeStruct", encodeEntityType(DtEntityType(1, 2, 225, 1, 9, 0, 0)), "01 02 00e1 01 09 00 00"},
+      {"RTIobjectId", encodeObjectId("HLAobject1"), "484c416f626a656374 31 00"},
+      {"EventIdentifierStruct", encodeEventId(EventIdentifier{1, "Quorvid"}), "0001 51756f72766964 00"},
+      {"ArticulatedParameterStruct (ArticulatedPart)", encodeParts({articulated}),
+       "05 00 0000 00000000 00001000 0000000b 3f000000"},
+      {"ArticulatedParameterStruct (AttachedPart)", encodeParts({attached}),
+       "00 00 0001 00000001 00000380 02 01 00e1 01 10 02 00"},
+      {"SpatialVariantStruct (Other)", encodeSpatial(other), "00"},
+      {"SpatialVariantStruct (Static)", encodeSpatial(fixed),
+       "01 00000000000000 3ff0000000000000 4000000000000000 4008000000000000 01 000000 3f000000 00000000 bf800000"},
+      {"SpatialVariantStruct (DRM_FPW)", encodeSpatial(fpw),
+       "02 00000000000000 3ff0000000000000 4000000000000000 4008000000000000 00 000000 3f000000 00000000 bf800000 "
+       "3f800000 00000000 00000000"},
+      {"MarkingStruct", encodeMarking(marking), "01 51756f72766964 00000000"},
+      {"RPRboolean", encodeBoolean(true), "01"},
+      {"RelativePositionStruct", encodeVector32(DtVector32(1, 0, -1)), "3f800000 00000000 bf800000"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.datatype);
+    EXPECT_EQ(hex(r.encoded), hex(bytes(r.standard)));
+  }
+  // And back: what a federate written from the tables sends decodes whole.
+  std::vector<PartRecord> parts;
+  std::string both = bytes("05 00 0000 00000000 00001000 0000000b 3f000000 00 00 0001 00000001 00000380 02 01 00e1 01 10 02 00");
+  ASSERT_TRUE(decodeParts(both.data(), both.size(), parts));
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0], articulated);
+  EXPECT_EQ(parts[1], attached);
+  EventIdentifier ev;
+  std::string evBytes = bytes("0001 51756f72766964 00");
+  ASSERT_TRUE(decodeEventId(evBytes.data(), evBytes.size(), ev));
+  EXPECT_EQ(ev.count, 1);
+  EXPECT_EQ(ev.issuer, DtString("Quorvid"));
+  // Other keeps what the state had: only the algorithm changes.
+  Spatial kept = fpw;
+  std::string zero = bytes("00");
+  ASSERT_TRUE(decodeSpatial(zero.data(), zero.size(), kept));
+  EXPECT_EQ(kept.algorithm, 0);
+  EXPECT_EQ(kept.location, fpw.location);
+  std::string zeroAndMore = bytes("00 00");
+  EXPECT_FALSE(decodeSpatial(zeroAndMore.data(), zeroAndMore.size(), kept));
+  // A parameter type the variant has no alternative for carries nothing.
+  std::string separation = bytes("00 00 0000 00000002 05 00 0000 00000000 00001000 0000000b 3f000000");
+  ASSERT_TRUE(decodeParts(separation.data(), separation.size(), parts));
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0], articulated);
 }

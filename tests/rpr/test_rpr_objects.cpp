@@ -11,10 +11,11 @@
 
 namespace {
 
+// Files whose entity and fire classes are routed by X and Y (the standard's
+// 1516-2010 module declares no dimensions; every 1516 flavour reads the
+// 1516-2000 form).
 #if defined(DtHLA13)
 const char* const kFedFile = "Ostrel-RPR2-1-10.fed";
-#elif defined(DtHLA1516E) || defined(DtHLA4)
-const char* const kFedFile = "RPR_FOM_v2.0_1516-2010.xml";
 #else
 const char* const kFedFile = "Ostrel-RPR2-1-10.xml";
 #endif

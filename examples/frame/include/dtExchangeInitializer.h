@@ -23,6 +23,8 @@ public:
     setFedFileName("Ostrel-RPR2-1-10.xml");
 #else
     setFedFileName("RPR_FOM_v2.0_1516-2010.xml");
+    // What the programs exchange beyond the standard's classes.
+    addFomModule("Ostrel-Extensions_1516-2010.xml");
 #endif
   }
 #endif

@@ -57,12 +57,14 @@ bool wanted(Desc* cls, Desc* root, Desc* mom, bool printMom) {
 }  // namespace
 
 #if defined(DtHLA4)
-// The configured FOM modules followed by the ones given.
+// The configured FOM modules, our module of what the standard RPR FOM lacks
+// (ViewControl, aerodromes, X and Y), then the ones given.
 std::vector<DtString> selectFomModules(std::vector<DtString> given) {
   DtExerciseConnConfig config("Quorvid", "5.10");
   config.readFile("Tarnuvo-2025-Config.xml");
   std::vector<DtString> modules;
   config.getFomModules(modules);
+  modules.push_back("Ostrel-Extensions_1516-2010.xml");
   modules.insert(modules.end(), given.begin(), given.end());
   return modules;
 }

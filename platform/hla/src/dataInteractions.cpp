@@ -33,6 +33,10 @@ float bitsFloat(std::uint32_t b) {
   return v;
 }
 
+// The signal's parameters are those of a raw binary signal; the base class
+// RadioSignal carries none.
+const char* const kSignalClass = "RawBinaryRadioSignal";
+
 // ---- Parameter coders ----
 DtSetDataInteraction* setData(DtInteraction* i) { return dynamic_cast<DtSetDataInteraction*>(i); }
 DtSignalInteraction* signal(DtInteraction* i) { return dynamic_cast<DtSignalInteraction*>(i); }
@@ -52,8 +56,8 @@ RPR_PARAM(Variable, "VariableDatumSet", setData, std::vector<DtRpr::VariableDatu
           DtRpr::encodeVariableDatums(x->variableDatums()), DtRpr::decodeVariableDatums(d, n, v),
           x->setVariableDatums(v))
 
-RPR_PARAM(HostRadio, "HostRadioIndex", signal, DtString, DtRpr::encodeString(x->radioId()),
-          DtRpr::decodeString(d, n, v), x->setRadioId(v))
+RPR_PARAM(HostRadio, "HostRadioIndex", signal, DtString, DtRpr::encodeObjectId(x->radioId()),
+          DtRpr::decodeObjectId(d, n, v), x->setRadioId(v))
 RPR_PARAM(DataRate, "DataRate", signal, std::uint64_t, DtRpr::encodeUnsigned(x->dataRate(), 4),
           DtRpr::decodeUnsigned(d, n, 4, v), x->setDataRate(static_cast<unsigned>(v)))
 RPR_PARAM(DataLength, "SignalDataLength", signal, std::uint64_t,
@@ -67,12 +71,6 @@ RPR_PARAM(TdlType, "TacticalDataLinkType", signal, std::uint64_t,
 RPR_PARAM(TdlCount, "TDLMessageCount", signal, std::uint64_t,
           DtRpr::encodeUnsigned(static_cast<unsigned>(x->tdlMessageCount()), 2), DtRpr::decodeUnsigned(d, n, 2, v),
           x->setTdlMessageCount(static_cast<int>(v)))
-RPR_PARAM(SampleRate, "SampleRate", signal, std::uint64_t, DtRpr::encodeUnsigned(x->sampleRate(), 4),
-          DtRpr::decodeUnsigned(d, n, 4, v), x->setSampleRate(static_cast<unsigned>(v)))
-RPR_PARAM(Encoding, "EncodingScheme", signal, std::uint64_t,
-          DtRpr::encodeUnsigned(static_cast<unsigned>(x->encodingScheme()), 2), DtRpr::decodeUnsigned(d, n, 2, v),
-          x->setEncodingScheme(static_cast<int>(v)))
-
 }  // namespace
 
 // ---- Datums ----
@@ -200,7 +198,7 @@ void DtSetDataInteraction::removeCallback(DtExerciseConn* conn, DtSetDataInterac
 
 const char* DtSignalInteraction::interactionClassToUse(DtExerciseConn*) const {
   const char* n = interactionClassName();
-  return n ? n : "RadioSignal";
+  return n ? n : kSignalClass;
 }
 
 void DtSignalInteraction::printData() const {
@@ -211,12 +209,12 @@ void DtSignalInteraction::printData() const {
 
 void DtSignalInteraction::addCallback(DtExerciseConn* conn, DtSignalInteractionCallback cb, void* usr,
                                       const std::shared_ptr<DtDDMRegion>& region) {
-  addTyped<DtSignalInteraction>("RadioSignal", conn, cb, usr, region);
+  addTyped<DtSignalInteraction>(kSignalClass, conn, cb, usr, region);
 }
 
 void DtSignalInteraction::removeCallback(DtExerciseConn* conn, DtSignalInteractionCallback cb, void* usr,
                                          const std::shared_ptr<DtDDMRegion>& region) {
-  removeTyped<DtSignalInteraction>("RadioSignal", conn, cb, usr, region);
+  removeTyped<DtSignalInteraction>(kSignalClass, conn, cb, usr, region);
 }
 
 void DtAddRprDataInteractionMapping(DtFomMapper& m) {
@@ -232,21 +230,19 @@ void DtAddRprDataInteractionMapping(DtFomMapper& m) {
       {"SetData", "RequestIdentifier", encRequest, decRequest},
       {"SetData", "FixedDatums", encFixed, decFixed},
       {"SetData", "VariableDatumSet", encVariable, decVariable},
-      {"RadioSignal", "HostRadioIndex", encHostRadio, decHostRadio},
-      {"RadioSignal", "DataRate", encDataRate, decDataRate},
-      {"RadioSignal", "SignalDataLength", encDataLength, decDataLength},
-      {"RadioSignal", "SignalData", encSignalData, decSignalData},
-      {"RadioSignal", "TacticalDataLinkType", encTdlType, decTdlType},
-      {"RadioSignal", "TDLMessageCount", encTdlCount, decTdlCount},
-      {"RadioSignal", "SampleRate", encSampleRate, decSampleRate},
-      {"RadioSignal", "EncodingScheme", encEncoding, decEncoding},
+      {kSignalClass, "HostRadioIndex", encHostRadio, decHostRadio},
+      {kSignalClass, "DataRate", encDataRate, decDataRate},
+      {kSignalClass, "SignalDataLength", encDataLength, decDataLength},
+      {kSignalClass, "SignalData", encSignalData, decSignalData},
+      {kSignalClass, "TacticalDataLinkType", encTdlType, decTdlType},
+      {kSignalClass, "TDLMessageCount", encTdlCount, decTdlCount},
   };
   for (const P& p : params) {
     m.interactionEncoderFactory()->addParameterEncoder(p.cls, p.param, p.enc);
     m.interactionDecoderFactory()->addParameterDecoder(p.cls, p.param, p.dec);
   }
   m.interactionFactory()->addCreator("SetData", &DtSetDataInteraction::create);
-  m.interactionFactory()->addCreator("RadioSignal", &DtSignalInteraction::create);
+  m.interactionFactory()->addCreator(kSignalClass, &DtSignalInteraction::create);
 }
 
 void DtAddRprExchangeMapping(DtFomMapper& m) {

@@ -172,6 +172,24 @@ const DtEnvironmentProcessRepository* epr(const DtStateRepository* r) {
   return dynamic_cast<const DtEnvironmentProcessRepository*>(r);
 }
 
+// Geometry and state records travel in one array, geometry first; a
+// record's type tells which it is (the state record types lie below the
+// geometry ones, and ours at the top of the range are state).
+bool isStateRecord(std::uint32_t type) { return type < 0x10000u || type >= 0xFFFF0000u; }
+
+std::vector<DtRpr::EnvironmentRecord> allRecords(const DtEnvironmentProcessRepository& x) {
+  std::vector<DtRpr::EnvironmentRecord> v = x.geometryRecords();
+  v.insert(v.end(), x.stateRecords().begin(), x.stateRecords().end());
+  return v;
+}
+
+void applyRecords(DtEnvironmentProcessRepository& x, const std::vector<DtRpr::EnvironmentRecord>& v) {
+  std::vector<DtRpr::EnvironmentRecord> geometry, state;
+  for (const DtRpr::EnvironmentRecord& r : v) (isStateRecord(r.type) ? state : geometry).push_back(r);
+  x.setGeometryRecords(geometry);
+  x.setStateRecords(state);
+}
+
 #define RPR_ENV_ATTR(NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS) \
   DT_RPR_ATTR(epr, x, y, NAME, ATTR, TYPE, ENCODE, DECODE, APPLY, DIFFERS)
 
@@ -181,17 +199,15 @@ RPR_ENV_ATTR(Type, "Type", DtEntityType, DtRpr::encodeEntityType(x->environmentT
              DtRpr::decodeEntityType(d, n, v), x->setEnvironmentType(v), x->environmentType() != y->environmentType())
 RPR_ENV_ATTR(Model, "ModelType", std::uint64_t, DtRpr::encodeUnsigned(static_cast<unsigned>(x->modelType()), 1),
              DtRpr::decodeUnsigned(d, n, 1, v), x->setModelType(static_cast<int>(v)), x->modelType() != y->modelType())
-RPR_ENV_ATTR(Active, "EnvironmentProcessActive", std::uint64_t, DtRpr::encodeUnsigned(x->active() ? 1u : 0u, 4),
-             DtRpr::decodeUnsigned(d, n, 4, v), x->setActive(v != 0), x->active() != y->active())
+RPR_ENV_ATTR(Active, "EnvironmentProcessActive", bool, DtRpr::encodeBoolean(x->active()), DtRpr::decodeBoolean(d, n, v),
+             x->setActive(v), x->active() != y->active())
 RPR_ENV_ATTR(Sequence, "SequenceNumber", std::uint64_t,
              DtRpr::encodeUnsigned(static_cast<unsigned>(x->sequenceNumber()), 2), DtRpr::decodeUnsigned(d, n, 2, v),
              x->setSequenceNumber(static_cast<int>(v)), x->sequenceNumber() != y->sequenceNumber())
-RPR_ENV_ATTR(Geometry, "GeometryRecords", std::vector<DtRpr::EnvironmentRecord>,
-             DtRpr::encodeEnvironmentRecords(x->geometryRecords()), DtRpr::decodeEnvironmentRecords(d, n, v),
-             x->setGeometryRecords(v), !(x->geometryRecords() == y->geometryRecords()))
-RPR_ENV_ATTR(States, "StateRecords", std::vector<DtRpr::EnvironmentRecord>,
-             DtRpr::encodeEnvironmentRecords(x->stateRecords()), DtRpr::decodeEnvironmentRecords(d, n, v),
-             x->setStateRecords(v), !(x->stateRecords() == y->stateRecords()))
+RPR_ENV_ATTR(Records, "EnvironmentRecData", std::vector<DtRpr::EnvironmentRecord>,
+             DtRpr::encodeEnvironmentRecords(allRecords(*x)), DtRpr::decodeEnvironmentRecords(d, n, v),
+             applyRecords(*x, v),
+             !(x->geometryRecords() == y->geometryRecords()) || !(x->stateRecords() == y->stateRecords()))
 
 }  // namespace
 
@@ -202,8 +218,7 @@ void DtAddRprEnvironmentMapping(DtFomMapper& m) {
       {"ModelType", encModel, decModel, chkModel},
       {"EnvironmentProcessActive", encActive, decActive, chkActive},
       {"SequenceNumber", encSequence, decSequence, chkSequence},
-      {"GeometryRecords", encGeometry, decGeometry, chkGeometry},
-      {"StateRecords", encStates, decStates, chkStates},
+      {"EnvironmentRecData", encRecords, decRecords, chkRecords},
   };
   DtRprCoders::addAttributes(m, "EnvironmentProcess", entries);
 }

@@ -91,6 +91,7 @@ DtExerciseConn::DtExerciseConn(DtExerciseConnInitializer& initializer, int* stat
   s.rprFomRevision = initializer.rprFomRevision();
 #if defined(DtHLA1516E) || defined(DtHLA4)
   s.modules = initializer.exerciseConnectionConfig().fomModules();
+  s.modules.insert(s.modules.end(), initializer.addedFomModules().begin(), initializer.addedFomModules().end());
 #endif
   init(s);
   if (status) *status = status_;
@@ -574,6 +575,7 @@ void DtExerciseConn::receiveInteraction(const DtInteractionClassHandle& cls, con
   inter->setExConn(this);
   inter->setInteractionClassHandle(cls);
   if (desc) inter->setClassDesc(desc);
+  inter->setReceivedParameters(values);
   inter->setFromPhvm(values);
   for (const auto& c : now) {
     bool still = false;

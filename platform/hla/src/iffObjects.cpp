@@ -34,11 +34,10 @@ IFF_ATTR(HostId, "EntityIdentifier", DtEntityIdentifier, DtRpr::encodeEntityId(s
 IFF_ATTR(RelPos, "RelativePosition", DtVector32, DtRpr::encodeVector32(s->antennaLocation()),
          DtRpr::decodeVector32(d, n, v), s->setAntennaLocation(v),
          DtRpr::encodeVector32(s->antennaLocation()) != DtRpr::encodeVector32(o->antennaLocation()))
-IFF_ATTR(IsOn, "SystemIsOn", std::uint64_t, DtRpr::encodeUnsigned(s->systemOn() ? 1 : 0, 1),
-         DtRpr::decodeUnsigned(d, n, 1, v), s->setSystemOn(v != 0), s->systemOn() != o->systemOn())
-IFF_ATTR(IsOperational, "SystemIsOperational", std::uint64_t,
-         DtRpr::encodeUnsigned(s->systemOperational() ? 1 : 0, 1), DtRpr::decodeUnsigned(d, n, 1, v),
-         s->setSystemOperational(v != 0), s->systemOperational() != o->systemOperational())
+IFF_ATTR(IsOn, "SystemIsOn", bool, DtRpr::encodeBoolean(s->systemOn()), DtRpr::decodeBoolean(d, n, v),
+         s->setSystemOn(v), s->systemOn() != o->systemOn())
+IFF_ATTR(IsOperational, "SystemIsOperational", bool, DtRpr::encodeBoolean(s->systemOperational()),
+         DtRpr::decodeBoolean(d, n, v), s->setSystemOperational(v), s->systemOperational() != o->systemOperational())
 IFF_ATTR(Mode, "SystemMode", std::uint64_t, DtRpr::encodeUnsigned(static_cast<unsigned>(s->systemMode()), 1),
          DtRpr::decodeUnsigned(d, n, 1, v), s->setSystemMode(static_cast<int>(v)), s->systemMode() != o->systemMode())
 IFF_ATTR(Name, "SystemName", std::uint64_t, DtRpr::encodeUnsigned(static_cast<unsigned>(s->systemName()), 2),
@@ -104,8 +103,16 @@ const char* transmissionName(int type) {
   }
 }
 
+// The standard's IFF class has no room for the modes and the rest of the
+// state; our FOM module's subclass carries them in IFFData, and a system is
+// registered as that when the FOM has it.
+const char* const kIffClass = "IFF";
+const char* const kIffStateClass = "OstrelIFF";
+
 DtObjClassDesc* iffClass(DtExerciseConn* conn) {
-  return conn && conn->fomDescription() ? conn->fomDescription()->objClassByName("IFF") : nullptr;
+  if (!conn || !conn->fomDescription()) return nullptr;
+  DtObjClassDesc* d = conn->fomDescription()->objClassByName(kIffStateClass);
+  return d ? d : conn->fomDescription()->objClassByName(kIffClass);
 }
 
 }  // namespace
@@ -251,7 +258,7 @@ DtIffPublisher::DtIffPublisher(DtIffStateRepository* rep, DtExerciseConn* conn, 
     : DtObjectPublisher(conn, rep, rep->clone(false), true), isr_(rep) {
   DtObjClassDesc* desc = iffClass(conn);
   DtFomMapper* mapper = conn ? conn->fomMapper() : nullptr;
-  setHlaObject("IFF", desc && mapper ? mapper->stateEncoderFactory()->createEncoder(conn, desc) : nullptr,
+  setHlaObject(desc ? desc->name() : DtString(kIffClass), desc && mapper ? mapper->stateEncoderFactory()->createEncoder(conn, desc) : nullptr,
                desc && mapper ? mapper->stateDecoderFactory()->createDecoder(conn, desc) : nullptr,
                systemName ? DtString(systemName) : DtString(), regions.empty() ? nullptr : &regions);
 }
@@ -272,7 +279,11 @@ DtReflectedIffList::DtReflectedIffList(DtExerciseConn* conn, const DtRegionSet& 
     : DtScopedObjectList(conn, regions.empty() ? nullptr : &regions, name) {
   addObjectAdditionCallback(&addedHook, this);
   addObjectRemovalCallback(&removedHook, this);
-  addObjectClassByName("IFF");
+  // Ours first, so a system of ours is discovered as what it is, with its
+  // IFFData, and not as the standard's IFF.
+  if (conn && conn->fomDescription() && conn->fomDescription()->objClassByName(kIffStateClass))
+    addObjectClassByName(kIffStateClass);
+  addObjectClassByName(kIffClass);
 }
 
 DtReflectedIffList::~DtReflectedIffList() {}

@@ -11,6 +11,8 @@ DtInteraction::DtInteraction() : conn_(nullptr), desc_(nullptr), timeStamp_(0.0)
 
 DtInteraction::DtInteraction(const DtInteraction& o)
     : values_(o.values_),
+      received_(o.received_),
+      wasReceived_(o.wasReceived_),
       conn_(o.conn_),
       desc_(o.desc_),
       classHandle_(o.classHandle_),
@@ -20,6 +22,8 @@ DtInteraction::DtInteraction(const DtInteraction& o)
 DtInteraction& DtInteraction::operator=(const DtInteraction& o) {
   if (this != &o) {
     values_ = o.values_;
+    received_ = o.received_;
+    wasReceived_ = o.wasReceived_;
     conn_ = o.conn_;
     desc_ = o.desc_;
     classHandle_ = o.classHandle_;
@@ -61,7 +65,9 @@ void DtInteraction::print() const {
 }
 
 void DtInteraction::printParams(bool raw) const {
-  const DtParameterHandleValueMap& m = phvm();
+  // Not a re-encoding of what was decoded: that would drop parameters no
+  // coder knows and rewrite the ones it reads differently.
+  const DtParameterHandleValueMap& m = wasReceived_ ? received_ : phvm();
   std::cout << "Interaction class: " << (interactionClassName() ? interactionClassName() : "") << "\n";
   for (const auto& p : m) {
     const char* pname = desc_ ? desc_->parameterName(p.first) : nullptr;

@@ -46,8 +46,8 @@ RPR_RADIO_UNSIGNED(InputSource, "RadioInputSource", 1, radioInputSource(),
 RPR_RADIO_ATTR(EntityId, "EntityIdentifier", DtEntityIdentifier, DtRpr::encodeEntityId(x->entityId()),
                DtRpr::decodeEntityId(d, n, v), x->setEntityId(v), !(x->entityId() == y->entityId()))
 RPR_RADIO_UNSIGNED(RadioIndex, "RadioIndex", 2, radioIndex(), setRadioIndex(static_cast<int>(v)))
-RPR_RADIO_ATTR(Host, "HostObjectIdentifier", DtString, DtRpr::encodeString(x->hostObjectId()),
-               DtRpr::decodeString(d, n, v), x->setHostObjectId(v), x->hostObjectId() != y->hostObjectId())
+RPR_RADIO_ATTR(Host, "HostObjectIdentifier", DtString, DtRpr::encodeObjectId(x->hostObjectId()),
+               DtRpr::decodeObjectId(d, n, v), x->setHostObjectId(v), x->hostObjectId() != y->hostObjectId())
 RPR_RADIO_UNSIGNED(OpStatus, "TransmitterOperationalStatus", 1, operationalStatus(),
                    setOperationalStatus(static_cast<int>(v)))
 RPR_RADIO_UNSIGNED(Frequency, "Frequency", 8, frequency(), setFrequency(v))

@@ -79,11 +79,13 @@ DtReflectedEntityList::DtReflectedEntityList(DtExerciseConn* conn, bool discover
                                              const DtRegionSet* regions)
     : DtScopedObjectList(conn, regions, "DtReflectedEntityList"), typeKnown_(discoverOnlyWhenTypeKnown) {
   // Subscribed at PhysicalEntity, so every attribute the mapping knows is
-  // reflected (a class subscription carries the class's own attributes).
+  // reflected (a class subscription carries the class's own attributes),
+  // and at Platform for the platforms' lights and the like.
   DtFomDescription* fom = conn ? conn->fomDescription() : nullptr;
   addObjectAdditionCallback(&addedHook, this);
   addObjectRemovalCallback(&removedHook, this);
   addObjectClassByName(fom && fom->objClassByName("PhysicalEntity") ? "PhysicalEntity" : "BaseEntity");
+  if (fom && fom->objClassByName("Platform")) addObjectClassByName("Platform");
 }
 
 void DtReflectedEntityList::addedHook(DtReflectedObject* obj, void* usr) {

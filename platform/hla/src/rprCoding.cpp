@@ -20,6 +20,12 @@ void Writer::str(const DtString& s) {
   bytes_.append(s.c_str(), static_cast<size_t>(s.length()));
 }
 
+void Writer::objectId(const DtString& s) {
+  // The text stops at its first zero byte, as the receiver will read it.
+  bytes_.append(s.c_str(), std::strlen(s.c_str()));
+  u8(0);
+}
+
 unsigned Reader::u8() { return need(1) ? p_[pos_++] : 0u; }
 
 unsigned Reader::u16() {
@@ -70,6 +76,22 @@ DtString Reader::str() {
   return s;
 }
 
+DtString Reader::objectId() {
+  if (!ok_ || pos_ == n_) {
+    ok_ = false;
+    return DtString();
+  }
+  const void* end = std::memchr(p_ + pos_, 0, n_ - pos_);
+  if (!end) {
+    ok_ = false;
+    return DtString();
+  }
+  size_t len = static_cast<size_t>(static_cast<const unsigned char*>(end) - (p_ + pos_));
+  DtString s(std::string(reinterpret_cast<const char*>(p_ + pos_), len).c_str());
+  pos_ += len + 1;
+  return s;
+}
+
 bool operator==(const PartRecord& a, const PartRecord& b) {
   return a.attached == b.attached && a.change == b.change && a.attachedTo == b.attachedTo &&
          a.parameterType == b.parameterType && (a.attached ? (a.storeType == b.storeType && a.detached == b.detached)
@@ -104,7 +126,9 @@ void kinematicsOf(int algorithm, bool& vel, bool& acc, bool& ang) {
   acc = a == 4 || a == 5 || a == 8 || a == 9;
   ang = a == 3 || a == 4 || a == 7 || a == 8;
 }
-const size_t kPartSize = 16;
+// The algorithms SpatialVariantStruct has an alternative for.
+bool hasSpatialAlternative(int algorithm) { return algorithm >= 1 && algorithm <= 9; }
+const std::uint32_t kArticulatedPart = 0, kAttachedPart = 1;
 }  // namespace
 
 std::string encodeEntityType(const DtEntityType& v) {
@@ -138,6 +162,7 @@ bool decodeEntityId(const void* d, size_t n, DtEntityIdentifier& out) {
 std::string encodeSpatial(const Spatial& v) {
   Writer w;
   w.u8(static_cast<unsigned>(v.algorithm));
+  if (!hasSpatialAlternative(v.algorithm)) return w.result();
   w.pad(8);
   putV64(w, v.location);
   w.u8(v.frozen ? 1 : 0);
@@ -157,6 +182,12 @@ bool decodeSpatial(const void* d, size_t n, Spatial& out) {
   Reader r(d, n);
   Spatial s;
   s.algorithm = static_cast<int>(r.u8());
+  if (!hasSpatialAlternative(s.algorithm)) {
+    // Nothing follows the discriminant; the rest of the state stays.
+    if (!r.ok() || r.remaining()) return false;
+    out.algorithm = s.algorithm;
+    return true;
+  }
   r.pad(8);
   s.location = getV64(r);
   s.frozen = r.u8() != 0;
@@ -168,7 +199,7 @@ bool decodeSpatial(const void* d, size_t n, Spatial& out) {
   if (vel) s.velocity = getV32(r);
   if (acc) s.acceleration = getV32(r);
   if (ang) s.angularVelocity = getV32(r);
-  if (!r.ok()) return false;
+  if (!r.ok() || r.remaining()) return false;
   out = s;
   return true;
 }
@@ -195,8 +226,7 @@ bool decodeMarking(const void* d, size_t n, Marking& out) {
 std::string encodeEventId(const EventIdentifier& v) {
   Writer w;
   w.u16(static_cast<unsigned>(v.count));
-  w.pad(4);
-  w.str(v.issuer);
+  w.objectId(v.issuer);
   return w.result();
 }
 
@@ -204,9 +234,8 @@ bool decodeEventId(const void* d, size_t n, EventIdentifier& out) {
   Reader r(d, n);
   EventIdentifier e;
   e.count = static_cast<int>(r.u16());
-  r.pad(4);
-  e.issuer = r.str();
-  if (!r.ok()) return false;
+  e.issuer = r.objectId();
+  if (!r.ok() || r.remaining()) return false;
   out = e;
   return true;
 }
@@ -222,6 +251,30 @@ bool decodeString(const void* d, size_t n, DtString& out) {
   DtString s = r.str();
   if (!r.ok()) return false;
   out = s;
+  return true;
+}
+
+std::string encodeObjectId(const DtString& v) {
+  Writer w;
+  w.objectId(v);
+  return w.result();
+}
+
+bool decodeObjectId(const void* d, size_t n, DtString& out) {
+  Reader r(d, n);
+  DtString s = r.objectId();
+  if (!r.ok() || r.remaining()) return false;
+  out = s;
+  return true;
+}
+
+std::string encodeBoolean(bool v) { return std::string(1, v ? '\1' : '\0'); }
+
+bool decodeBoolean(const void* d, size_t n, bool& out) {
+  if (!d || n != 1) return false;
+  unsigned char b = *static_cast<const unsigned char*>(d);
+  if (b > 1) return false;
+  out = b == 1;
   return true;
 }
 
@@ -256,15 +309,18 @@ bool decodeVector32(const void* d, size_t n, DtVector32& out) {
 std::string encodeParts(const std::vector<PartRecord>& v) {
   Writer w;
   for (const PartRecord& p : v) {
-    w.u8(p.attached ? 1 : 0);
     w.u8(static_cast<unsigned>(p.attached ? (p.detached ? 1 : 0) : p.change));
+    w.pad(2);
     w.u16(static_cast<unsigned>(p.attachedTo));
-    w.u32(p.parameterType);
     if (p.attached) {
+      w.u32(kAttachedPart);
+      w.u32(p.parameterType);
       putType(w, p.storeType);
     } else {
+      w.u32(kArticulatedPart);
+      w.u32(p.parameterType - p.parameterType % 32u);
+      w.u32(p.parameterType % 32u);
       w.f32(p.value);
-      w.u32(0);
     }
   }
   return w.result();
@@ -272,26 +328,33 @@ std::string encodeParts(const std::vector<PartRecord>& v) {
 
 bool decodeParts(const void* d, size_t n, std::vector<PartRecord>& out) {
   // A lengthless array: the value holds whole elements and nothing else.
-  if (n % kPartSize) return false;
   Reader r(d, n);
   std::vector<PartRecord> recs;
-  recs.reserve(n / kPartSize);
-  for (size_t i = 0; i < n / kPartSize; ++i) {
+  while (r.ok() && r.remaining()) {
     PartRecord p;
-    unsigned designator = r.u8();
-    if (designator > 1) return false;
-    p.attached = designator == 1;
     unsigned change = r.u8();
+    r.pad(2);
     p.attachedTo = static_cast<int>(r.u16());
-    p.parameterType = r.u32();
-    if (p.attached) {
+    std::uint32_t kind = r.u32();
+    if (kind == kArticulatedPart) {
+      std::uint32_t cls = r.u32(), metric = r.u32();
+      // Our parts keep class and metric in one number, DIS style.
+      if (cls % 32u || metric >= 32u) return false;
+      p.change = static_cast<int>(change);
+      p.parameterType = cls + metric;
+      p.value = r.f32();
+    } else if (kind == kAttachedPart) {
+      p.attached = true;
       p.detached = change != 0;
+      p.parameterType = r.u32();
       p.storeType = getType(r);
     } else {
-      p.change = static_cast<int>(change);
-      p.value = r.f32();
-      r.u32();
+      // A parameter type without an alternative: nothing follows it, and
+      // there is nothing of it to keep.
+      r.pad(4);
+      continue;
     }
+    r.pad(4);
     recs.push_back(p);
   }
   if (!r.ok()) return false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <qvhla/rprCoding.h>
 #include <qvhla/rprRecordCoding.h>
 
@@ -25,7 +26,6 @@ bool takeBytes(Reader& r, const unsigned char* base, size_t n, std::string& out)
 
 std::string encodeFixedDatums(const std::vector<FixedDatum>& v) {
   Writer w;
-  w.u32(static_cast<std::uint32_t>(v.size()));
   for (const FixedDatum& f : v) {
     w.u32(f.id);
     w.u32(f.value);
@@ -34,10 +34,10 @@ std::string encodeFixedDatums(const std::vector<FixedDatum>& v) {
 }
 
 bool decodeFixedDatums(const void* d, size_t n, std::vector<FixedDatum>& out) {
+  // Lengthless: whole 8-byte elements and nothing else.
+  if (n % 8) return false;
   Reader r(d, n);
-  std::uint32_t count = r.u32();
-  if (!r.ok() || count > r.remaining() / 8) return false;
-  std::vector<FixedDatum> v(count);
+  std::vector<FixedDatum> v(n / 8);
   for (FixedDatum& f : v) {
     f.id = r.u32();
     f.value = r.u32();
@@ -50,66 +50,64 @@ bool decodeFixedDatums(const void* d, size_t n, std::vector<FixedDatum>& out) {
 std::string encodeVariableDatums(const std::vector<VariableDatum>& v) {
   Writer w;
   w.u32(static_cast<std::uint32_t>(v.size()));
-  w.u32(static_cast<std::uint32_t>(v.size()));
   for (const VariableDatum& x : v) {
-    w.pad(4);
+    w.pad(8);
     w.u32(x.id);
     w.u32(static_cast<std::uint32_t>(x.bytes.size() * 8));
-    std::string padded = x.bytes;
-    padded.resize((padded.size() + 7) / 8 * 8, '\0');
-    w.u32(static_cast<std::uint32_t>(padded.size()));
-    w.bytes(padded);
+    // UnsignedInteger64Array1Plus: at least one 64-bit word.
+    std::string words = x.bytes;
+    words.resize(std::max<size_t>(1, (words.size() + 7) / 8) * 8, '\0');
+    w.u32(static_cast<std::uint32_t>(words.size() / 8));
+    w.pad(8);
+    w.bytes(words);
   }
   return w.result();
 }
 
 bool decodeVariableDatums(const void* d, size_t n, std::vector<VariableDatum>& out) {
   Reader r(d, n);
-  std::uint32_t number = r.u32();
   std::uint32_t count = r.u32();
-  // Each datum takes at least 12 bytes.
-  if (!r.ok() || number != count || count > r.remaining() / 12) return false;
+  // Each datum takes at least 24 bytes.
+  if (!r.ok() || count > r.remaining() / 24) return false;
   std::vector<VariableDatum> v(count);
   for (VariableDatum& x : v) {
-    r.pad(4);
+    r.pad(8);
     x.id = r.u32();
     std::uint32_t bits = r.u32();
-    std::uint32_t octets = r.u32();
+    std::uint32_t words = r.u32();
+    r.pad(8);
+    if (!r.ok() || words == 0 || words > r.remaining() / 8) return false;
     std::uint64_t used = (static_cast<std::uint64_t>(bits) + 7) / 8;
-    if (!r.ok() || used > octets) return false;
+    if (used > static_cast<std::uint64_t>(words) * 8) return false;
     std::string value;
-    if (!takeBytes(r, static_cast<const unsigned char*>(d), octets, value)) return false;
+    if (!takeBytes(r, static_cast<const unsigned char*>(d), static_cast<size_t>(words) * 8, value)) return false;
     x.bytes = value.substr(0, static_cast<size_t>(used));
   }
-  if (!r.ok()) return false;
+  if (!r.ok() || r.remaining()) return false;
   out.swap(v);
   return true;
 }
 
-std::string encodeOctets(const std::string& v) {
-  Writer w;
-  w.u32(static_cast<std::uint32_t>(v.size()));
-  w.bytes(v);
-  return w.result();
-}
+std::string encodeOctets(const std::string& v) { return v; }
 
 bool decodeOctets(const void* d, size_t n, std::string& out) {
-  Reader r(d, n);
-  std::uint32_t count = r.u32();
-  std::string v;
-  if (!r.ok() || !takeBytes(r, static_cast<const unsigned char*>(d), count, v)) return false;
-  out.swap(v);
+  // SignalDataLengthlessArray1Plus: the octets, at least one.
+  if (!d || n == 0) return false;
+  out.assign(static_cast<const char*>(d), n);
   return true;
 }
 
 std::string encodeEnvironmentRecords(const std::vector<EnvironmentRecord>& v) {
   Writer w;
   w.u32(static_cast<std::uint32_t>(v.size()));
+  std::uint32_t index = 0;
   for (const EnvironmentRecord& x : v) {
+    w.pad(8);
+    w.u32(index++);
+    w.pad(8);
     w.u32(x.type);
     w.u32(static_cast<std::uint32_t>(x.data.size()));
     w.bytes(x.data);
-    w.pad(4);
   }
   return w.result();
 }
@@ -117,15 +115,20 @@ std::string encodeEnvironmentRecords(const std::vector<EnvironmentRecord>& v) {
 bool decodeEnvironmentRecords(const void* d, size_t n, std::vector<EnvironmentRecord>& out) {
   Reader r(d, n);
   std::uint32_t count = r.u32();
-  if (!r.ok() || count > r.remaining() / 8) return false;
+  // Each record takes at least 16 bytes.
+  if (!r.ok() || count > r.remaining() / 16) return false;
   std::vector<EnvironmentRecord> v(count);
   for (EnvironmentRecord& x : v) {
+    r.pad(8);
+    r.u32();  // the index: the records travel in their order
+    r.pad(8);
     x.type = r.u32();
     std::uint32_t length = r.u32();
     if (!r.ok() || !takeBytes(r, static_cast<const unsigned char*>(d), length, x.data)) return false;
-    r.pad(4);
   }
   if (!r.ok()) return false;
+  // Nothing follows the last record.
+  if (!r.ok() || r.remaining()) return false;
   out.swap(v);
   return true;
 }

@@ -24,12 +24,12 @@ DtDetonationInteraction* det(DtInteraction* i) { return dynamic_cast<DtDetonatio
 RPR_PARAM(Event, "EventIdentifier", war, DtRpr::EventIdentifier,
           DtRpr::encodeEventId(DtRpr::EventIdentifier{x->eventId().eventNum(), x->eventId().globalId()}),
           DtRpr::decodeEventId(d, n, v), x->setEventId(DtEventId(v.count, v.issuer)))
-RPR_PARAM(Attacker, "FiringObjectIdentifier", war, DtString, DtRpr::encodeString(x->attackerId()),
-          DtRpr::decodeString(d, n, v), x->setAttackerId(v))
-RPR_PARAM(Target, "TargetObjectIdentifier", war, DtString, DtRpr::encodeString(x->targetId()),
-          DtRpr::decodeString(d, n, v), x->setTargetId(v))
-RPR_PARAM(Munition, "MunitionObjectIdentifier", war, DtString, DtRpr::encodeString(x->munitionId()),
-          DtRpr::decodeString(d, n, v), x->setMunitionId(v))
+RPR_PARAM(Attacker, "FiringObjectIdentifier", war, DtString, DtRpr::encodeObjectId(x->attackerId()),
+          DtRpr::decodeObjectId(d, n, v), x->setAttackerId(v))
+RPR_PARAM(Target, "TargetObjectIdentifier", war, DtString, DtRpr::encodeObjectId(x->targetId()),
+          DtRpr::decodeObjectId(d, n, v), x->setTargetId(v))
+RPR_PARAM(Munition, "MunitionObjectIdentifier", war, DtString, DtRpr::encodeObjectId(x->munitionId()),
+          DtRpr::decodeObjectId(d, n, v), x->setMunitionId(v))
 RPR_PARAM(MunitionType, "MunitionType", war, DtEntityType, DtRpr::encodeEntityType(x->munitionType()),
           DtRpr::decodeEntityType(d, n, v), x->setMunitionType(v))
 RPR_PARAM(Fuse, "FuseType", war, std::uint64_t, DtRpr::encodeUnsigned(static_cast<unsigned>(x->fuseType()), 2),

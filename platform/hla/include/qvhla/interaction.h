@@ -42,8 +42,15 @@ public:
   // printDataToStream() on DtInfo.
   void print() const;
   // Each parameter by name with its bytes in hexadecimal (raw) or its
-  // length, on standard output.
+  // length, on standard output: a received interaction's parameters exactly
+  // as they arrived, another's as they would go out.
   void printParams(bool raw) const;
+  // The parameters as received (the connection sets them on delivery).
+  void setReceivedParameters(const DtParameterHandleValueMap& values) {
+    received_ = values;
+    wasReceived_ = true;
+  }
+  bool wasReceived() const { return wasReceived_; }
 
   DtExerciseConn* exerciseConn() const { return conn_; }
   void setExConn(DtExerciseConn* conn) { conn_ = conn; }
@@ -66,6 +73,8 @@ protected:
   DtParameterHandleValueMap values_;
 
 private:
+  DtParameterHandleValueMap received_;
+  bool wasReceived_ = false;
   DtExerciseConn* conn_;
   DtInterClassDesc* desc_;
   DtInteractionClassHandle classHandle_;

@@ -26,6 +26,8 @@ public:
   void pad(size_t align) { while (bytes_.size() % align) u8(0); }
   // HLAASCIIstring: 32-bit count, then the characters.
   void str(const DtString& s);
+  // RTIobjectId: the characters, then a zero byte.
+  void objectId(const DtString& s);
   void bytes(const std::string& b) { bytes_ += b; }
   const std::string& result() const { return bytes_; }
   size_t size() const { return bytes_.size(); }
@@ -47,6 +49,8 @@ public:
   double f64();
   void pad(size_t align);
   DtString str();
+  // RTIobjectId: characters up to a zero byte, which must be there.
+  DtString objectId();
   void skip(size_t n) { need(n) ? (void)(pos_ += n) : (void)0; }
   bool ok() const { return ok_; }
   size_t remaining() const { return ok_ ? n_ - pos_ : 0; }
@@ -67,7 +71,9 @@ private:
 };
 
 // The dead-reckoned state of an entity (SpatialVariantStruct); which
-// fields travel depends on the algorithm.
+// fields travel depends on the algorithm, and an algorithm without an
+// alternative (0, Other, or one the enumeration lacks) carries nothing but
+// itself.
 struct Spatial {
   int algorithm = 2;
   DtVector64 location;
@@ -87,12 +93,14 @@ struct EventIdentifier {
 };
 
 // One element of ArticulatedParameterStructLengthlessArray: an articulated
-// part's parameter or a store at a station.
+// part's parameter (ArticulatedPartsStruct: class, type metric, value) or a
+// store at a station (AttachedPartsStruct). 20 bytes each: change (8 bits),
+// padding (8), part attached to (16), parameter type (32), the alternative.
 struct PartRecord {
   bool attached = false;
   int change = 0;
   int attachedTo = 0;
-  std::uint32_t parameterType = 0;  // part type + metric, or the station
+  std::uint32_t parameterType = 0;  // class + metric (metric below 32), or the station
   float value = 0.0f;              // articulated
   DtEntityType storeType;          // attached
   bool detached = false;           // attached
@@ -109,8 +117,16 @@ std::string encodeMarking(const Marking& v);
 bool decodeMarking(const void* d, size_t n, Marking& out);
 std::string encodeEventId(const EventIdentifier& v);
 bool decodeEventId(const void* d, size_t n, EventIdentifier& out);
+// HLAASCIIstring (32-bit count, the characters): our own classes' texts.
 std::string encodeString(const DtString& v);
 bool decodeString(const void* d, size_t n, DtString& out);
+// RTIobjectId: a null-terminated array of characters; the value ends with
+// its zero byte.
+std::string encodeObjectId(const DtString& v);
+bool decodeObjectId(const void* d, size_t n, DtString& out);
+// RPRboolean: one octet, 0 or 1; any other value is refused.
+std::string encodeBoolean(bool v);
+bool decodeBoolean(const void* d, size_t n, bool& out);
 std::string encodeWorldLocation(const DtVector64& v);
 bool decodeWorldLocation(const void* d, size_t n, DtVector64& out);
 std::string encodeVector32(const DtVector32& v);

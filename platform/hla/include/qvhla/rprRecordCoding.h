@@ -25,24 +25,26 @@ struct VariableDatum {
 };
 bool operator==(const VariableDatum& a, const VariableDatum& b);
 
-// FixedDatumArray: 32-bit count, then identifier and value of each.
+// FixedDatumStructLengthlessArray: identifier and value of each, no count.
 std::string encodeFixedDatums(const std::vector<FixedDatum>& v);
 bool decodeFixedDatums(const void* d, size_t n, std::vector<FixedDatum>& out);
 
-// VariableDatumSetStruct: the number of datums (32 bits), then the array:
-// 32-bit count, and per datum its identifier, its length in bits (32 bits)
-// and its value as an octet array (32-bit count, octets padded to 64 bits),
-// each datum starting on a 4-byte boundary. The number and the count must
-// agree, and the length must lie within the octets.
+// VariableDatumStructArray: 32-bit count, then per datum, aligned to 8, its
+// identifier, its length in bits (32 bits each) and its value as
+// UnsignedInteger64Array1Plus (32-bit count of 64-bit words, padding to 8,
+// the words). The length must lie within the words.
 std::string encodeVariableDatums(const std::vector<VariableDatum>& v);
 bool decodeVariableDatums(const void* d, size_t n, std::vector<VariableDatum>& out);
 
-// An octet array: 32-bit count, then the octets.
+// SignalDataLengthlessArray1Plus: the octets alone, at least one.
 std::string encodeOctets(const std::string& v);
 bool decodeOctets(const void* d, size_t n, std::string& out);
 
-// EnvironmentRecordArray: 32-bit count, then per record its type (32 bits),
-// its data length in bytes (32 bits) and the data, padded to 4 bytes.
+// EnvironmentRecStructArray: 32-bit count, then per record, aligned to 8,
+// its index (32 bits, padding to 8) and EnvironmentRecVariantStruct, an
+// extended variant record: the record type (32 bits), the length of the
+// alternative in bytes (32 bits), the alternative. The length lets a reader
+// step over record types it does not know.
 struct EnvironmentRecord {
   std::uint32_t type = 0;
   std::string data;

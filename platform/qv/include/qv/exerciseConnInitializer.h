@@ -63,6 +63,10 @@ public:
   void setRprFomRevision(int v) { rprFomRevision_.setValue(v); }
   bool useAdvisories() const { return useAdvisories_.value(); }
   void setUseAdvisories(bool v) { useAdvisories_.setValue(v); }
+  // FOM modules the program loads besides its FED file and the configured
+  // modules (IEEE 1516-2010 and later), after them.
+  const std::vector<DtString>& addedFomModules() const { return addedFomModules_; }
+  void addFomModule(const DtString& name) { addedFomModules_.push_back(name); }
   // The FOM mapper the connection is to use (null: its own). A connection
   // made from the initializer takes it over.
   DtFomMapper* fomMapper() const { return fomMapper_; }
@@ -78,6 +82,7 @@ private:
   DtExerciseConnConfig config_;  // before the settings: they live in its group
   DtString configFile_;
   bool configFileApplied_;
+  std::vector<DtString> addedFomModules_;
   DtFomMapper* fomMapper_;
 
   DtConfigVariable<int> port_;

@@ -439,7 +439,7 @@ TEST_F(CoreFederation, AMalformedMessageClosesOnlyItsConnection) {
   EXPECT_EQ(b->take(), (Lines{"remove " + std::to_string(o)}));
   Lines lost = a->take();
   ASSERT_EQ(lost.size(), 1u);
-  EXPECT_EQ(lost[0].rfind("lost ", 0), 0u);
+  EXPECT_EQ(lost[0], "lost the hub of federation execution CoreTest closed the connection");
   EXPECT_EQ(kindOf([&] { update(o, "p"); }), ErrorKind::NotConnected);
   // The others go on.
   Fed c(hub);

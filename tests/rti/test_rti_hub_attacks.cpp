@@ -28,6 +28,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Under AddressSanitizer freed memory waits in its quarantine instead of
+// going back to the system: the hub's memory is not compared there.
+#if defined(__SANITIZE_ADDRESS__)
+#define HUB_RSS_COMPARABLE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUB_RSS_COMPARABLE 0
+#endif
+#endif
+#ifndef HUB_RSS_COMPARABLE
+#define HUB_RSS_COMPARABLE 1
+#endif
+
 namespace {
 
 using namespace qvrti;
@@ -266,7 +279,7 @@ protected:
   void backWhereItWas() {
     settled();
     EXPECT_EQ(fdCount(hub_->pid()), fds_);
-    EXPECT_LT(rssKb(hub_->pid()), rss_ + 4096) << "before: " << rss_ << " kB";
+    if (HUB_RSS_COMPARABLE) EXPECT_LT(rssKb(hub_->pid()), rss_ + 4096) << "before: " << rss_ << " kB";
   }
 
   // Waits until the hub's descriptor count stops moving.
@@ -415,12 +428,12 @@ TEST_F(HubAttacks, UnfinishedFramesHoldOnlyWhatTheLimitsAllow) {
     frame.pop_back();
     r->send(frame);
     open.push_back(std::move(r));
-    EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
+    if (HUB_RSS_COMPARABLE) EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
   }
   int closed = 0;
   for (auto& r : open) closed += r->closedByHub(1.0) ? 1 : 0;
   EXPECT_GE(closed, 5);  // at most three unfinished frames fit in the total
-  EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
+  if (HUB_RSS_COMPARABLE) EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
   open.clear();
   exchange();
   backWhereItWas();

@@ -122,7 +122,8 @@ TEST_F(RtiProcesses, AStoppedSubscriberIsDroppedAndSlowsNobody) {
   }
   EXPECT_TRUE(dropped);
   stalled.signal(SIGCONT);
-  EXPECT_TRUE(stalled.waitForLine("lost")) << stalled.out();
+  // It learns why once it reads again.
+  EXPECT_TRUE(stalled.waitForLine("lost dropped by the hub for not reading: ")) << stalled.out();
   EXPECT_TRUE(stalled.ended());
   EXPECT_TRUE(pub.quit());
   EXPECT_TRUE(live.quit());

@@ -136,6 +136,22 @@ TEST(CoreFederationCreate, AnUnreadableFomNamesTheFileAndLine) {
 }
 
 // ----------------------------------------------------------------- lookups
+// The federation's logical time, as its creator named it, reaches every joiner.
+TEST(CoreFederationCreate, JoinersLearnTheFederationsTime) {
+  InProcessHub h("CoreTest");
+  Fed creator(h), joiner(h);
+  creator.f.createFederationExecution("CoreTest", {testFom("CoreTest.xml")}, "HLAinteger64Time");
+  joiner.join("joiner");
+  EXPECT_EQ(joiner.f.timeImplementationName(), "HLAinteger64Time");
+  creator.join("creator");
+  EXPECT_EQ(creator.f.timeImplementationName(), "HLAinteger64Time");
+  InProcessHub plain("CoreTest");
+  Fed other(plain);
+  other.f.createFederationExecution("CoreTest", {testFom("CoreTest.xml")});
+  other.join("other");
+  EXPECT_EQ(other.f.timeImplementationName(), "");
+}
+
 TEST_F(CoreFederation, NamesAndHandles) {
   Federate& f = a->f;
   ObjectClassHandle vehicle = f.getObjectClassHandle("HLAobjectRoot.Vehicle");

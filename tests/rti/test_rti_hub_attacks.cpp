@@ -279,7 +279,9 @@ protected:
   void backWhereItWas() {
     settled();
     EXPECT_EQ(fdCount(hub_->pid()), fds_);
-    if (HUB_RSS_COMPARABLE) EXPECT_LT(rssKb(hub_->pid()), rss_ + 4096) << "before: " << rss_ << " kB";
+    if (HUB_RSS_COMPARABLE) {
+      EXPECT_LT(rssKb(hub_->pid()), rss_ + 4096) << "before: " << rss_ << " kB";
+    }
   }
 
   // Waits until the hub's descriptor count stops moving.
@@ -428,12 +430,16 @@ TEST_F(HubAttacks, UnfinishedFramesHoldOnlyWhatTheLimitsAllow) {
     frame.pop_back();
     r->send(frame);
     open.push_back(std::move(r));
-    if (HUB_RSS_COMPARABLE) EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
+    if (HUB_RSS_COMPARABLE) {
+      EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
+    }
   }
   int closed = 0;
   for (auto& r : open) closed += r->closedByHub(1.0) ? 1 : 0;
   EXPECT_GE(closed, 5);  // at most three unfinished frames fit in the total
-  if (HUB_RSS_COMPARABLE) EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
+  if (HUB_RSS_COMPARABLE) {
+    EXPECT_LT(rssKb(hub_->pid()), rss_ + 6000000 / 1024 + 4096);
+  }
   open.clear();
   exchange();
   backWhereItWas();

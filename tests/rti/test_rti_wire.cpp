@@ -49,6 +49,7 @@ TEST(RtiWire, EveryMessageRoundTrips) {
   jr.flavour = 2;
   jr.modules = {{"a.xml", "<x/>"}};
   jr.federates = {{1, "alpha"}, {2, "bravo"}};
+  jr.timeImplementation = "HLAfloat64Time";
   RegisterMsg reg;
   reg.request = 1;
   reg.cls = 5;
@@ -60,7 +61,7 @@ TEST(RtiWire, EveryMessageRoundTrips) {
   im.values = {{8, "p"}};
   im.regions = sampleUpdate().regions;
   const std::string frames[] = {
-      encode(CreateMsg{1, "Fed", 3, {{"f.xml", "text"}}}),
+      encode(CreateMsg{1, "Fed", 3, {{"f.xml", "text"}}, "HLAinteger64Time"}),
       encode(JoinMsg{2, "Fed", "me", "type", {}}),
       encode(ResignMsg{3, 1}),
       encode(PublishObjectMsg{5, 1, {1, 2, 3}}),

@@ -151,6 +151,7 @@ public:
   // federate's routing spaces.
   std::string createdFederation;
   std::vector<wire::Module> createdModules;
+  std::string timeImplementation;  // the federation's, from the join reply
 
   std::map<ObjectClassHandle, AttributeSet> publishedObjects;
   std::set<InteractionClassHandle> publishedInteractions;
@@ -291,6 +292,7 @@ public:
     handle = 0;
     name.clear();
     federation.clear();
+    timeImplementation.clear();
     federates.clear();
     replies.clear();
     joinReply.reset();
@@ -564,13 +566,15 @@ Federate::~Federate() {
 
 FomFlavour Federate::flavour() const { return core_->flavour; }
 
-void Federate::createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules) {
+void Federate::createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules,
+                                         const std::string& timeImplementation) {
   FederateCore& c = *core_;
   if (federationName.empty()) throw RtiError(ErrorKind::IllegalName, "empty federation execution name");
   wire::CreateMsg msg;
   msg.federation = federationName;
   msg.flavour = static_cast<std::uint8_t>(c.flavour);
   msg.modules = c.loadModules(fomModules);
+  msg.timeImplementation = timeImplementation;
   {
     Catalog check(c.flavour);  // modules that do not merge are refused before any hub sees them
     for (const auto& m : msg.modules) check.add(readFomText(m.text, m.source, c.flavour));
@@ -658,6 +662,7 @@ FederateHandle Federate::joinFederationExecution(const std::string& federationNa
   }
   c.handle = r.federate;
   c.name = r.federateName;
+  c.timeImplementation = r.timeImplementation;
   for (const auto& f : r.federates) c.federates[f.handle] = f.name;
   c.callbacks = &callbacks;
   c.joined = true;
@@ -685,6 +690,7 @@ bool Federate::connected() const { return core_->joined && !core_->lost; }
 FederateHandle Federate::federateHandle() const { return core_->handle; }
 const std::string& Federate::federateName() const { return core_->name; }
 const std::string& Federate::federationName() const { return core_->federation; }
+const std::string& Federate::timeImplementationName() const { return core_->timeImplementation; }
 
 FederateHandle Federate::getFederateHandle(const std::string& name) const {
   // A federate that joined a moment ago may not have been announced yet.

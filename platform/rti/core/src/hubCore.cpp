@@ -247,6 +247,7 @@ void HubCore::onCreate(ConnId conn, const wire::CreateMsg& m) {
   exists_ = true;
   flavour_ = m.flavour;
   modules_ = std::move(modules);
+  timeImplementation_ = m.timeImplementation;
   momRegister("HLAmanager.HLAfederation", "Manager.Federation", "HLAfederation." + federation_, momFederation_);
   replyOk(conn, m.request);
 }
@@ -330,6 +331,7 @@ void HubCore::onJoin(ConnId conn, const wire::JoinMsg& m) {
   r.federateName = f.name;
   r.flavour = flavour_;
   r.modules = modules_;
+  r.timeImplementation = timeImplementation_;
   f.host = sink_.host(conn);
   FederateHandle handle = f.handle;
   connFed_[conn] = f.handle;

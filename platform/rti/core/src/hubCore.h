@@ -138,6 +138,7 @@ private:
   bool finished_ = false;
   std::uint8_t flavour_ = 0;
   std::vector<wire::Module> modules_;
+  std::string timeImplementation_;
   std::unique_ptr<Catalog> catalog_;
 
   std::map<FederateHandle, Fed> feds_;

@@ -298,6 +298,7 @@ std::string encode(const CreateMsg& m) {
   w.bytes(m.federation);
   w.u8(m.flavour);
   putModules(w, m.modules);
+  w.bytes(m.timeImplementation);
   return w.finish();
 }
 void decode(Reader& r, CreateMsg& m) {
@@ -305,6 +306,7 @@ void decode(Reader& r, CreateMsg& m) {
   m.federation = r.bytes();
   m.flavour = r.u8();
   m.modules = getModules(r);
+  m.timeImplementation = r.bytes();
 }
 
 std::string encode(const DestroyMsg& m) {
@@ -680,6 +682,7 @@ std::string encode(const JoinReplyMsg& m) {
     w.u32(f.handle);
     w.bytes(f.name);
   }
+  w.bytes(m.timeImplementation);
   return w.finish();
 }
 void decode(Reader& r, JoinReplyMsg& m) {
@@ -696,6 +699,7 @@ void decode(Reader& r, JoinReplyMsg& m) {
     f.handle = r.u32();
     f.name = r.bytes();
   }
+  m.timeImplementation = r.bytes();
 }
 
 std::string encode(const DiscoverMsg& m) {

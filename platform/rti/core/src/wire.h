@@ -141,6 +141,7 @@ struct CreateMsg {
   std::string federation;
   std::uint8_t flavour = 0;
   std::vector<Module> modules;
+  std::string timeImplementation;
 };
 struct DestroyMsg {
   std::uint32_t request = 0;
@@ -305,6 +306,7 @@ struct JoinReplyMsg {
   std::uint8_t flavour = 0;
   std::vector<Module> modules;  // the whole FOM, in order
   std::vector<FederateEntry> federates;
+  std::string timeImplementation;
 };
 
 struct DiscoverMsg {

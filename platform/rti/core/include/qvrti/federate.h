@@ -255,8 +255,11 @@ public:
 
   // ---- federation management
   // fomModules: file names or "file:" URLs, found through findFomFile. Starts
-  // the federation's hub when none runs.
-  void createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules);
+  // the federation's hub when none runs. timeImplementation: the name of the
+  // federation's logical time ("HLAinteger64Time"...; empty: the API's
+  // default), handed to every federate that joins.
+  void createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules,
+                                 const std::string& timeImplementation = std::string());
   void destroyFederationExecution(const std::string& federationName);
   // federateName: empty lets the hub choose a unique one; a name already
   // joined is refused (FederateNameAlreadyInUse). additionalModules extend
@@ -272,6 +275,8 @@ public:
   FederateHandle federateHandle() const;
   const std::string& federateName() const;
   const std::string& federationName() const;
+  // The logical time its creator named (empty when it named none).
+  const std::string& timeImplementationName() const;
 
   // Federates of the federation (joined now, or seen with a message).
   FederateHandle getFederateHandle(const std::string& name) const;  // NameNotFound

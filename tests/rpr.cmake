@@ -30,6 +30,15 @@ foreach(flavour 13 1516)
     PROPERTIES TIMEOUT 300 LABELS threads)
 endforeach()
 
+# An HLA 1.3 region talker and an IEEE 1516 region listener in one
+# federation, either starting it: the FED and XML models meet.
+if(TARGET regionTalk-hla13 AND TARGET regionListen-hla1516 AND TARGET qvRtiExec)
+  vistrel_test(test_rpr_regions_mixed ${CMAKE_CURRENT_SOURCE_DIR}/rpr/test_rpr_regions_mixed.cpp LABELS threads)
+  add_dependencies(test_rpr_regions_mixed regionTalk-hla13 regionListen-hla1516 qvRtiExec)
+  target_compile_definitions(test_rpr_regions_mixed PRIVATE FOM_PATH="${VISTREL_FOM_DIR}"
+    REGION_TALK_13="$<TARGET_FILE:regionTalk-hla13>" REGION_LISTEN="$<TARGET_FILE:regionListen-hla1516>")
+endif()
+
 # Entities, emitters, fire and detonation between federates of one process.
 foreach(flavour 13 1516 1516e 4)
   set(lib qvHLA${flavour})

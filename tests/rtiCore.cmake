@@ -19,6 +19,16 @@ target_compile_definitions(test_rti_process PRIVATE
   RTI_HUB="$<TARGET_FILE:qvRtiExec>"
   RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
 
+# The hub against raw clients that send what no federate library would.
+vistrel_test(test_rti_hub_attacks ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_hub_attacks.cpp LIBS qvrticore)
+add_dependencies(test_rti_hub_attacks rtiCoreProbe qvRtiExec qvRtiAdmin)
+target_include_directories(test_rti_hub_attacks PRIVATE ${rti_core_src})
+target_compile_definitions(test_rti_hub_attacks PRIVATE
+  RTI_TEST_FOM_DIR="${CMAKE_CURRENT_SOURCE_DIR}/rti/fom"
+  RTI_PROBE="$<TARGET_FILE:rtiCoreProbe>"
+  RTI_HUB="$<TARGET_FILE:qvRtiExec>"
+  RTI_ADMIN="$<TARGET_FILE:qvRtiAdmin>")
+
 # The hub with the API flavours' probe programs.
 if(TARGET qvRtiProbe-hla13 AND TARGET qvRtiProbe-hla4)
   vistrel_test(test_rti_core_probes ${CMAKE_CURRENT_SOURCE_DIR}/rti/test_rti_core_probes.cpp LABELS threads)

@@ -50,6 +50,37 @@ TEST(HlaMonitor, RawUpdatesShowTheNumberBytes) {
 }
 #endif
 
+#if defined(HLA_MONITOR_1516) && defined(REFLECT_CHECK_1516)
+// The RTI's management objects: one for the federation, one for each
+// federate, printed only when asked for.
+TEST(HlaMonitor, MomPrintsTheFederatesOfARunningPair) {
+  Env env = testEnv("mom");
+  auto m = monitor(HLA_MONITOR_1516, {"-m", "-x", "example-qvdExtend", "-F", "example-qvdExtend.xml"}, env);
+  auto plain = monitor(HLA_MONITOR_1516, {"-x", "example-qvdExtend", "-F", "example-qvdExtend.xml"}, env);
+  ChildProcess first(REFLECT_CHECK_1516, {}, false, env);
+  ASSERT_TRUE(m->waitFor("Object: HLAfederate.TestObj-")) << m->out() << m->err();
+  ChildProcess second(REFLECT_CHECK_1516, {}, false, env);
+  for (int i = 0; i < 40 && countOf(m->out(), "Object: HLAfederate.TestObj-") < 2; ++i) m->pump(0.5);
+  EXPECT_GE(countOf(m->out(), "Object: HLAfederate.TestObj-"), 2) << m->out();
+  EXPECT_TRUE(m->waitFor("Object class: HLAfederate\n  HLAfederateHandle (12 bytes)\n  HLAfederateType (18 bytes)\n"))
+      << m->out();
+  // The type is "TestObj" as HLAunicodeString: a count, then UTF-16.
+  EXPECT_NE(m->out().find("HLAfederateType      00 00 00 07 00 54 00 65 00 73 00 74 00 4f 00 62 00 6a"),
+            std::string::npos)
+      << m->out();
+  // The federation lists all four federates once the second has joined.
+  EXPECT_TRUE(m->waitFor("Object: HLAfederation.example-qvdExtend\n")) << m->out();
+  EXPECT_TRUE(m->waitFor("HLAfederatesInFederation (52 bytes)")) << m->out();
+  for (ChildProcess* p : {&first, &second}) {
+    p->signal(SIGKILL);
+    EXPECT_TRUE(p->ended());
+  }
+  plain->pump(0.5);
+  EXPECT_EQ(plain->out().find("HLAfederate"), std::string::npos) << plain->out();
+  quitAll({m.get(), plain.get()});
+}
+#endif
+
 #if defined(HLA_MONITOR_4) && defined(INTERACTION_CHECK_4)
 TEST(HlaMonitor, InteractionsPrintInBlocks) {
   Env env = testEnv("int");

@@ -2,6 +2,7 @@
 // federates as processes. Arguments are key=value:
 //   fed=<federation> fom=<file> role=pub|sub|member [name=<federate name>]
 //   pub: object=<instance name> count=<updates> size=<value bytes>
+//        chat=<n>: then sends n Chat interactions (subscribers print "receive Chat")
 //   sub: quiet=1 expect=<n>: print only "reflected <n>" once n updates came
 // It creates the federation (an existing one is fine), joins, prints
 // "joined <handle>", does its part, then evokes callbacks until it reads
@@ -53,6 +54,10 @@ public:
     std::printf("reflect %u %zu\n", r.object, r.values.size());
     std::fflush(stdout);
   }
+  void receiveInteraction(const ReceivedInteraction& r) override {
+    std::printf("receive Chat %zu\n", r.values.size());
+    std::fflush(stdout);
+  }
   void removeObjectInstance(const Removal& r) override {
     std::printf("remove %u\n", r.object);
     std::fflush(stdout);
@@ -95,7 +100,9 @@ int main(int argc, char** argv) {
     FederateHandle h = f.joinFederationExecution(fed, arg("name"), role, {}, printer);
     ObjectClassHandle vehicle = f.getObjectClassHandle("Vehicle");
     AttributeSet attrs{f.getAttributeHandle(vehicle, "Position"), f.getAttributeHandle(vehicle, "Speed")};
+    InteractionClassHandle chat = f.getInteractionClassHandle("Chat");
     if (role == "sub") f.subscribeObjectClassAttributes(vehicle, attrs, true);
+    if (role == "sub") f.subscribeInteractionClass(chat);
     // A round trip to the hub: once this is printed, the subscription stands.
     if (role == "sub") f.createRegion({});
     std::printf("joined %u\n", h);
@@ -109,6 +116,10 @@ int main(int argc, char** argv) {
         f.updateAttributeValues(o, {{attrs[0], value}}, "");
         if (i % 256 == 0) f.evokePending();
       }
+      long chats = std::atol(arg("chat", "0").c_str());
+      if (chats > 0) f.publishInteractionClass(chat);
+      for (long i = 0; i < chats; ++i)
+        f.sendInteraction(chat, {{f.getParameterHandle(chat, "Text"), "hello"}}, "");
       std::printf("sent %ld\n", count);
       std::fflush(stdout);
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -135,6 +136,22 @@ TEST(CoreFederationCreate, AnUnreadableFomNamesTheFileAndLine) {
 }
 
 // ----------------------------------------------------------------- lookups
+// The federation's logical time, as its creator named it, reaches every joiner.
+TEST(CoreFederationCreate, JoinersLearnTheFederationsTime) {
+  InProcessHub h("CoreTest");
+  Fed creator(h), joiner(h);
+  creator.f.createFederationExecution("CoreTest", {testFom("CoreTest.xml")}, "HLAinteger64Time");
+  joiner.join("joiner");
+  EXPECT_EQ(joiner.f.timeImplementation(), "HLAinteger64Time");
+  creator.join("creator");
+  EXPECT_EQ(creator.f.timeImplementation(), "HLAinteger64Time");
+  InProcessHub plain("CoreTest");
+  Fed other(plain);
+  other.f.createFederationExecution("CoreTest", {testFom("CoreTest.xml")});
+  other.join("other");
+  EXPECT_EQ(other.f.timeImplementation(), "");
+}
+
 TEST_F(CoreFederation, NamesAndHandles) {
   Federate& f = a->f;
   ObjectClassHandle vehicle = f.getObjectClassHandle("HLAobjectRoot.Vehicle");
@@ -438,7 +455,7 @@ TEST_F(CoreFederation, AMalformedMessageClosesOnlyItsConnection) {
   EXPECT_EQ(b->take(), (Lines{"remove " + std::to_string(o)}));
   Lines lost = a->take();
   ASSERT_EQ(lost.size(), 1u);
-  EXPECT_EQ(lost[0].rfind("lost ", 0), 0u);
+  EXPECT_EQ(lost[0], "lost the hub of federation execution CoreTest closed the connection");
   EXPECT_EQ(kindOf([&] { update(o, "p"); }), ErrorKind::NotConnected);
   // The others go on.
   Fed c(hub);
@@ -447,6 +464,149 @@ TEST_F(CoreFederation, AMalformedMessageClosesOnlyItsConnection) {
   b->f.subscribeInteractionClass(b->icls("Chat"));
   c.f.sendInteraction(c.icls("Chat"), {}, "");
   EXPECT_EQ(b->take(), (Lines{"receive Chat"}));
+}
+
+namespace {
+
+std::string be32(std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// A frame of the given type around a body written by hand.
+std::string rawFrame(wire::Type type, const std::string& body) {
+  return be32(wire::kMagic) + std::string{char(wire::kVersion), char(type), 0, 0} + be32(std::uint32_t(body.size())) +
+         body;
+}
+
+}  // namespace
+
+// What the hub forwards whole must be whole: a broken update or interaction
+// closes its sender, and the subscribers read nothing malformed.
+TEST_F(CoreFederation, AMalformedUpdateOrInteractionClosesOnlyItsSender) {
+  struct Case {
+    const char* what;
+    std::function<std::string(ObjectInstanceHandle, AttributeHandle, InteractionClassHandle)> frame;
+  };
+  const std::vector<Case> cases{
+      {"an update that ends after its values",
+       [](ObjectInstanceHandle o, AttributeHandle pos, InteractionClassHandle) {
+         return rawFrame(wire::Type::Update, be32(o) + be32(0) + be32(1) + be32(pos) + be32(4) + "evil");
+       }},
+      {"an update with more value regions than values",
+       [](ObjectInstanceHandle o, AttributeHandle pos, InteractionClassHandle) {
+         wire::UpdateMsg m;
+         m.object = o;
+         m.values = {{pos, "p"}};
+         m.valueRegions = {1, 2};
+         return wire::encode(m);
+       }},
+      {"an update with a byte too many",
+       [](ObjectInstanceHandle o, AttributeHandle pos, InteractionClassHandle) {
+         wire::UpdateMsg m;
+         m.object = o;
+         m.values = {{pos, "p"}};
+         std::string f = wire::encode(m);
+         return rawFrame(wire::Type::Update, f.substr(wire::kHeaderSize) + "x");
+       }},
+      {"an interaction of a class and seven bytes of 0xff",
+       [](ObjectInstanceHandle, AttributeHandle, InteractionClassHandle chat) {
+         return rawFrame(wire::Type::Interaction, be32(chat) + std::string(7, '\xff'));
+       }},
+      {"an interaction whose region claims more extents than it has",
+       [](ObjectInstanceHandle, AttributeHandle, InteractionClassHandle chat) {
+         std::string body = be32(chat) + be32(0) + be32(0) + std::string(1, '\0') + std::string(8, '\0') + be32(0) +
+                            be32(0) + be32(1) + be32(1) + be32(0) + be32(1000);
+         return rawFrame(wire::Type::Interaction, body);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InProcessHub h("CoreTest");
+    Fed alpha(h), bravo(h), charlie(h);
+    alpha.f.createFederationExecution("CoreTest", {testFom("CoreTest.xml")});
+    alpha.join("alpha");
+    bravo.join("bravo");
+    charlie.join("charlie");
+    for (Fed* f : {&bravo, &charlie}) {
+      f->f.subscribeObjectClassAttributes(f->cls("Vehicle"), {f->attr("Vehicle", "Position")}, true);
+      f->f.subscribeInteractionClass(f->icls("Chat"));
+    }
+    alpha.f.publishObjectClassAttributes(alpha.cls("Vehicle"), {alpha.attr("Vehicle", "Position")}, true);
+    ObjectInstanceHandle o = alpha.f.registerObjectInstance(alpha.cls("Vehicle"), "V1");
+    bravo.take();
+    charlie.take();
+    std::size_t alphaConnection = 1;  // connection 0 created the federation
+    EXPECT_FALSE(h.inject(alphaConnection, c.frame(o, alpha.attr("Vehicle", "Position"), alpha.icls("Chat"))));
+    alpha.take();
+    EXPECT_FALSE(alpha.f.connected());
+    for (Fed* f : {&bravo, &charlie}) EXPECT_EQ(f->take(), (Lines{"remove " + std::to_string(o)}));
+    // The others still talk.
+    charlie.f.publishObjectClassAttributes(charlie.cls("Vehicle"), {charlie.attr("Vehicle", "Position")}, true);
+    ObjectInstanceHandle v2 = charlie.f.registerObjectInstance(charlie.cls("Vehicle"), "V2");
+    charlie.f.updateAttributeValues(v2, {{charlie.attr("Vehicle", "Position"), "here"}}, "");
+    EXPECT_EQ(bravo.take(), (Lines{"discover " + std::to_string(v2) + " Vehicle V2",
+                                   "reflect " + std::to_string(v2) + " Position=here"}));
+    EXPECT_TRUE(bravo.f.connected());
+    EXPECT_TRUE(charlie.f.connected());
+  }
+}
+
+TEST_F(CoreFederation, AModuleTheFederationHoldsAddsNothing) {
+  const std::size_t before = hub.core().moduleCount();
+  for (int i = 0; i < 5; ++i) {
+    Fed c(hub);
+    c.join("again" + std::to_string(i), {testFom("CoreTest.xml"), testFom("CoreTestExtra.xml")});
+    EXPECT_EQ(hub.core().moduleCount(), before + 1);  // the extra one, once
+    EXPECT_NE(c.cls("Ship"), kInvalidHandle);
+    c.f.resignFederationExecution(ResignAction::DeleteObjects);
+  }
+}
+
+TEST_F(CoreFederation, NamesBeginningWithHlaBelongToTheRti) {
+  // HLA 1.3 registers by name without reserving it: the name is refused all the same.
+  InProcessHub h13("CoreTest");
+  Fed old(h13, FomFlavour::Hla13);
+  old.f.createFederationExecution("CoreTest", {testFom("CoreTest.fed")});
+  old.join("old");
+  ObjectClassHandle vehicle = old.f.getObjectClassHandle("Vehicle");
+  old.f.publishObjectClassAttributes(vehicle, {old.f.getAttributeHandle(vehicle, "Position")}, true);
+  EXPECT_EQ(kindOf([&] { old.f.registerObjectInstance(vehicle, "HLAobject1-Radio23"); }),
+            ErrorKind::ObjectInstanceNameInUse);
+  EXPECT_NO_THROW(old.f.registerObjectInstance(vehicle, "Radio23"));
+  // A peer that asks the hub directly is refused there too.
+  auto raw = hub.connector()->connect("CoreTest", false);
+  wire::JoinMsg join;
+  join.request = 1;
+  join.federation = "CoreTest";
+  join.federateName = "raw";
+  raw->send(wire::encode(join));
+  wire::PublishObjectMsg pub;
+  pub.cls = a->cls("Vehicle");
+  pub.attributes = {a->attr("Vehicle", "Position")};
+  raw->send(wire::encode(pub));
+  wire::RegisterMsg reg;
+  reg.request = 2;
+  reg.cls = a->cls("Vehicle");
+  reg.name = "HLAmine";
+  reg.owned = pub.attributes;
+  raw->send(wire::encode(reg));
+  raw->send(wire::encode(wire::Type::ReserveName, wire::NameMsg{"HLAother"}));
+  std::string in;
+  raw->receive(in, 0);
+  std::vector<std::string> seen;
+  for (std::size_t pos = 0; pos < in.size();) {
+    std::size_t n = wire::frameSize(in.data() + pos, in.size() - pos);
+    ASSERT_NE(n, 0u);
+    const char* body = in.data() + pos + wire::kHeaderSize;
+    if (wire::frameType(in.data() + pos) == wire::Type::Reply) {
+      auto r = wire::decodeBody<wire::ReplyMsg>(body, n - wire::kHeaderSize);
+      seen.push_back("reply " + std::to_string(r.request) + " " + std::to_string(r.status));
+    } else if (wire::frameType(in.data() + pos) == wire::Type::NameReserved) {
+      auto r = wire::decodeBody<wire::NameReservedMsg>(body, n - wire::kHeaderSize);
+      seen.push_back(r.name + (r.ok ? " reserved" : " refused"));
+    }
+    pos += n;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"reply 2 " + std::to_string(int(ErrorKind::ObjectInstanceNameInUse) + 1),
+                                            "HLAother refused"}));
 }
 
 TEST_F(CoreFederation, AdminShutdownIsALostConnectionWithTheText) {

@@ -546,21 +546,50 @@ TEST(RtiFomMerge, MergedModelHoldsEveryModulesClassesInOrder) {
             "D X 100 HLAinteger32BE \n");
 }
 
-TEST(RtiFomMerge, FedAndObjectModelRootsDoNotMix) {
+// A FED file and an XML model of one FOM are one model: one root (the
+// first module's spelling), each side filling in what the other lacks
+// (data types, dimensions, routing spaces); a real difference is refused.
+TEST(RtiFomMerge, FedAndObjectModelMeetAsOneModel) {
   FomModule model = readFomText(kFed, "a.fed", FomFlavour::Hla13);
   FomModule same = model;
   EXPECT_NO_THROW(mergeFom(model, same));
   EXPECT_EQ(describe(model), kFedModel);
-  try {
-    mergeFom(model, readFomText(kOmt2000, "b.xml", FomFlavour::Hla13));
-    ADD_FAILURE() << "accepted";
-  } catch (const FomError& e) {
-    EXPECT_EQ(e.file(), "b.xml");
-    EXPECT_NE(std::string(e.what()).find("root object class"), std::string::npos) << e.what();
-  }
-  FomModule other = readFomText(kFed, "c.fed", FomFlavour::Hla13);
+  FomModule fedFirst = model;
+  mergeFom(fedFirst, readFomText(kOmt2000, "b.xml", FomFlavour::Hla13));
+  EXPECT_EQ(describe(fedFirst),
+            "O ObjectRoot: privilegeToDelete(,HLAreliable,TimeStamp)\n"
+            "O ObjectRoot.RTIprivate:\n"
+            "O ObjectRoot.BaseEntity: EntityType(EntityTypeStruct,HLAreliable,Receive) "
+            "Position(WorldLocationStruct,HLAbestEffort,Receive,d=X,d=Y,s=HyperSpace)\n"
+            "O ObjectRoot.BaseEntity.Aircraft: Callsign(HLAASCIIstring,HLAreliable,Receive,d=X,s=Geo)\n"
+            "I InteractionRoot(HLAreliable,TimeStamp):\n"
+            "I InteractionRoot.RTIprivate(HLAreliable,TimeStamp):\n"
+            "I InteractionRoot.WeaponFire(HLAbestEffort,Receive,d=X,s=Geo): FiringObject(HLAASCIIstring) "
+            "Range(HLAfloat32BE)\n"
+            "I InteractionRoot.WeaponFire.Burst(HLAreliable,Receive): Count()\n"
+            "D X 1000 HLAinteger32BE linear\n"
+            "D Y 0 HLAinteger32BE \n"
+            "S HyperSpace: subspace one two\n"
+            "S Geo: X Y\n");
+  FomModule xmlFirst = readFomText(kOmt2000, "b.xml", FomFlavour::Ieee1516_2000);
+  mergeFom(xmlFirst, readFomText(kFed, "a.fed", FomFlavour::Ieee1516_2000, true));
+  EXPECT_EQ(xmlFirst.objectRoot.name, "HLAobjectRoot");
+  EXPECT_EQ(xmlFirst.interactionRoot.name, "HLAinteractionRoot");
+  ASSERT_NE(findObject(xmlFirst.objectRoot, "BaseEntity.Aircraft"), nullptr);
+  EXPECT_EQ(findObject(xmlFirst.objectRoot, "BaseEntity.Aircraft")->attributes.at(0).routingSpace, "Geo");
+  EXPECT_EQ(xmlFirst.routingSpaces.size(), 2u);
+
+  // Other transports, data types or attributes are still a conflict.
+  std::string otherTransport = kOmt2000;
+  otherTransport.replace(otherTransport.find("HLAbestEffort"), 13, "HLAreliable");
+  EXPECT_THROW(mergeFom(model, readFomText(otherTransport, "c.xml", FomFlavour::Hla13)), FomError);
+  std::string otherAttributes = kOmt2000;
+  otherAttributes.replace(otherAttributes.find("name=\"EntityType\""), 17, "name=\"EntityKind\"");
+  EXPECT_THROW(mergeFom(model, readFomText(otherAttributes, "d.xml", FomFlavour::Hla13)), FomError);
+  FomModule other = readFomText(kFed, "e.fed", FomFlavour::Hla13);
   other.routingSpaces[1].dimensions = {"Y", "X"};
   EXPECT_THROW(mergeFom(model, other), FomError);
+  EXPECT_EQ(describe(model), kFedModel);  // a refused module leaves the model as it was
 }
 
 TEST(RtiFomMom, MomClassesAreAddedWhenMissing) {

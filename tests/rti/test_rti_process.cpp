@@ -122,7 +122,8 @@ TEST_F(RtiProcesses, AStoppedSubscriberIsDroppedAndSlowsNobody) {
   }
   EXPECT_TRUE(dropped);
   stalled.signal(SIGCONT);
-  EXPECT_TRUE(stalled.waitForLine("lost")) << stalled.out();
+  // It learns why once it reads again.
+  EXPECT_TRUE(stalled.waitForLine("lost dropped by the hub for not reading: ")) << stalled.out();
   EXPECT_TRUE(stalled.ended());
   EXPECT_TRUE(pub.quit());
   EXPECT_TRUE(live.quit());
@@ -172,7 +173,10 @@ TEST_F(RtiProcesses, AdminShutdownReachesEveryFederate) {
 TEST_F(RtiProcesses, FederatesOverTcpMeetThoseOnTheLocalSocket) {
   // The first federate starts the hub with a loopback TCP address (port
   // 24810); it talks TCP, the second the local socket.
-  const Env tcp{{"QV_RTI_TCP", "127.0.0.1:24810"}};
+  // The hub writes the secret TCP peers show into a file of the test's own.
+  const std::string secret = "/tmp/qvrti-secret-" + domain_;
+  const Env tcp{{"QV_RTI_TCP", "127.0.0.1:24810"}, {"QV_RTI_SECRET", secret}};
+  env_.push_back({"QV_RTI_SECRET", secret});
   ChildProcess& pub = probe({"role=pub", "count=3", "object=Remote"}, tcp);
   ASSERT_TRUE(pub.waitForLine("sent 3")) << pub.out() << pub.err();
   ChildProcess& sub = probe({"role=sub"});
@@ -185,6 +189,7 @@ TEST_F(RtiProcesses, FederatesOverTcpMeetThoseOnTheLocalSocket) {
   EXPECT_TRUE(late.waitForLine("remove 1"));
   EXPECT_TRUE(sub.quit());
   EXPECT_TRUE(late.quit());
+  unlink(secret.c_str());
 }
 
 TEST_F(RtiProcesses, AdminWithoutAHubSaysSo) {

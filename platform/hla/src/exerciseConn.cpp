@@ -291,6 +291,25 @@ DtExerciseConn::InitializationStatus DtExerciseConn::connect(const Settings& s) 
         fom_->addInteractionClass(d);
         for (const DtFomClassNode& c : n.children) interWalk(c, d, qualified + "." + c.name);
       };
+  // Every RTI has the management object model, though a FOM file seldom
+  // declares it: its object classes are described as the RTI names them.
+  if (model.hasObjects &&
+      std::none_of(model.objectRoot.children.begin(), model.objectRoot.children.end(),
+                   [](const DtFomClassNode& c) { return c.name == momName; })) {
+#if defined(DtHLA13)
+    DtFomClassNode federate{"Federate", {"FederateHandle", "FederateType", "FederateHost", "RTIversion",
+                                         "TimeConstrained", "TimeRegulating"}, {}};
+    DtFomClassNode federation{"Federation", {"FederationName", "FederatesInFederation", "RTIversion",
+                                             "LastSaveName"}, {}};
+#else
+    DtFomClassNode federate{"HLAfederate", {"HLAfederateHandle", "HLAfederateName", "HLAfederateType",
+                                            "HLAfederateHost", "HLARTIversion", "HLAtimeConstrained",
+                                            "HLAtimeRegulating"}, {}};
+    DtFomClassNode federation{"HLAfederation", {"HLAfederationName", "HLAfederatesInFederation",
+                                                "HLARTIversion", "HLAlastSaveName"}, {}};
+#endif
+    model.objectRoot.children.push_back(DtFomClassNode{momName, {}, {federate, federation}});
+  }
   if (model.hasObjects) objWalk(model.objectRoot, nullptr, model.objectRoot.name);
   if (model.hasInteractions) interWalk(model.interactionRoot, nullptr, model.interactionRoot.name);
   DtObjClassDesc* momObj = nullptr;

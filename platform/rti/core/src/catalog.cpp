@@ -71,6 +71,13 @@ void Catalog::number() {
     }
     spaces_[h].name = s.name;
     spaces_[h].dimensions = s.dimensions;
+    // A routing space's dimensions are dimensions: a 1516 federate finds
+    // them by name in a FED file's model, and both flavours' regions meet.
+    for (const std::string& d : s.dimensions) {
+      if (dimensionByName_.count(d)) continue;
+      dimensionByName_[d] = static_cast<DimensionHandle>(dimensions_.size());
+      dimensions_.push_back(Dimension{d, kDefaultDimensionUpperBound});
+    }
   }
   numberObject(model_.objectRoot, kInvalidHandle, "");
   numberInteraction(model_.interactionRoot, kInvalidHandle, "");
@@ -137,8 +144,10 @@ void Catalog::numberObject(const FomObjectClass& c, ObjectClassHandle parent, co
       DimensionHandle dh = findDimension(d);
       if (dh != kInvalidHandle) at.dimensions.push_back(dh);
     }
-    sortUnique(at.dimensions);
     at.space = a.routingSpace.empty() ? kNoSpace : findSpace(a.routingSpace);
+    if (at.dimensions.empty() && at.space != kNoSpace)
+      for (const std::string& d : spaces_[at.space].dimensions) at.dimensions.push_back(findDimension(d));
+    sortUnique(at.dimensions);
   }
   for (const FomObjectClass& child : c.children)
     numberObject(child, h, parent == kInvalidHandle ? child.name : join(path, child.name));
@@ -173,8 +182,10 @@ void Catalog::numberInteraction(const FomInteractionClass& c, InteractionClassHa
     DimensionHandle dh = findDimension(d);
     if (dh != kInvalidHandle) ic.dimensions.push_back(dh);
   }
-  sortUnique(ic.dimensions);
   ic.space = c.routingSpace.empty() ? kNoSpace : findSpace(c.routingSpace);
+  if (ic.dimensions.empty() && ic.space != kNoSpace)
+    for (const std::string& d : spaces_[ic.space].dimensions) ic.dimensions.push_back(findDimension(d));
+  sortUnique(ic.dimensions);
   for (const FomParameter& p : c.parameters) {
     std::string key = path + '\x1f' + p.name;
     if (parameterByKey_.count(key)) continue;

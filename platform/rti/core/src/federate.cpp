@@ -147,6 +147,11 @@ public:
   std::deque<Incoming> queue;
   int depth = 0;  // > 0 inside a callback
   std::set<std::string> logged;
+  // HLA 1.3 joins without modules: the FED file of the last create call
+  // goes with the join, so a federation made from an XML model learns this
+  // federate's routing spaces.
+  std::string createdFederation;
+  std::vector<wire::Module> createdModules;
 
   std::map<ObjectClassHandle, AttributeSet> publishedObjects;
   std::set<InteractionClassHandle> publishedInteractions;
@@ -189,7 +194,7 @@ public:
         auto m = wire::decodeBody<wire::FomExtendedMsg>(body, len);
         if (catalog) {
           try {
-            for (const auto& mod : m.modules) catalog->add(readFomText(mod.text, mod.source, catalog->flavour()));
+            for (const auto& mod : m.modules) catalog->add(readFomText(mod.text, mod.source, catalog->flavour(), true));
           } catch (const FomError& e) {
             logOnce("FOM extension", e.what());
           }
@@ -226,13 +231,13 @@ public:
     }
     if (!channel) return;
     inbuf.erase(0, pos);
-    if (!alive) lose("lost the connection to the hub of federation execution " + federation);
+    if (!alive) lose("the hub of federation execution " + federation + " closed the connection");
   }
 
   void post(const std::string& frame) {
     if (!channel) throw RtiError(ErrorKind::NotConnected, "not connected: " + lostReason);
     if (!channel->send(frame)) {
-      lose("lost the connection to the hub of federation execution " + federation);
+      lose("the hub of federation execution " + federation + " closed the connection");
       throw RtiError(ErrorKind::NotConnected, "not connected: " + lostReason);
     }
   }
@@ -582,6 +587,10 @@ void Federate::createFederationExecution(const std::string& federationName, cons
     msg.request = c.nextRequest++;
     auto r = detail::requestOnce(*ch, wire::encode(msg), msg.request);
     if (!r) continue;  // that hub was on its way out: ask the next one
+    if (r->status == 0 || detail::kindOf(r->status) == ErrorKind::FederationExecutionAlreadyExists) {
+      c.createdFederation = federationName;
+      c.createdModules = msg.modules;
+    }
     FederateCore::check(*r);
     return;
   }
@@ -617,6 +626,8 @@ FederateHandle Federate::joinFederationExecution(const std::string& federationNa
   msg.federateName = federateName;
   msg.federateType = federateType;
   msg.modules = c.loadModules(additionalModules);
+  if (c.flavour == FomFlavour::Hla13 && c.createdFederation == federationName)
+    msg.modules.insert(msg.modules.begin(), c.createdModules.begin(), c.createdModules.end());
   auto ch = c.connector->connect(federationName, false);
   if (!ch)
     throw RtiError(ErrorKind::FederationExecutionDoesNotExist,
@@ -643,7 +654,8 @@ FederateHandle Federate::joinFederationExecution(const std::string& federationNa
   if (r.status != 0) fail(detail::kindOf(r.status), r.message);
   try {
     auto catalog = std::make_unique<Catalog>(static_cast<FomFlavour>(r.flavour));
-    for (const auto& m : r.modules) catalog->add(readFomText(m.text, m.source, static_cast<FomFlavour>(r.flavour)));
+    for (const auto& m : r.modules)
+      catalog->add(readFomText(m.text, m.source, static_cast<FomFlavour>(r.flavour), true));
     c.catalog = std::move(catalog);
   } catch (const FomError& e) {
     fail(ErrorKind::InternalError, std::string("the federation's FOM cannot be read here: ") + e.what());
@@ -1076,6 +1088,10 @@ ObjectInstanceHandle Federate::registerObjectInstanceWithRegions(ObjectClassHand
         throw RtiError(ErrorKind::AttributeNotPublished, "attribute handle " + std::to_string(a) + " is not published");
   if (nameMustBeReserved && !name.empty() && !c.reservedNames.count(name))
     throw RtiError(ErrorKind::ObjectInstanceNameNotReserved, "object instance name " + name + " is not reserved");
+  // Names beginning with "HLA" are the RTI's: as taken as a name in use
+  // (HLA 1.3, which registers names unreserved, has no other word for it).
+  if (name.compare(0, 3, "HLA") == 0)
+    throw RtiError(ErrorKind::ObjectInstanceNameInUse, "object instance name \"" + name + "\" is the RTI's");
   wire::RegisterMsg m;
   m.request = c.nextRequest++;
   m.cls = cls;

@@ -86,12 +86,44 @@ bool sameDimensions(std::vector<std::string> a, std::vector<std::string> b) {
   return a == b;
 }
 
-bool same(const FomAttribute& a, const FomAttribute& b) {
-  return a.name == b.name && a.dataType == b.dataType && a.transportation == b.transportation && a.order == b.order &&
-         a.routingSpace == b.routingSpace && sameDimensions(a.dimensions, b.dimensions);
+std::string lowered(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
 }
 
-bool same(const FomParameter& a, const FomParameter& b) { return a.name == b.name && a.dataType == b.dataType; }
+// FED files spell transports and orders their own way: "best_effort" is
+// "HLAbestEffort", "receive" is "Receive".
+std::string transportKey(const std::string& t) {
+  std::string l = lowered(t);
+  if (l == "best_effort" || l == "hlabesteffort" || l == "besteffort") return "besteffort";
+  if (l == "reliable" || l == "hlareliable") return "reliable";
+  return l;
+}
+
+// Equal, or given on one side only (a FED file gives no data types and no
+// dimensions, an XML model no routing spaces).
+bool agree(const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; }
+
+bool same(const FomAttribute& a, const FomAttribute& b) {
+  return a.name == b.name && agree(a.dataType, b.dataType) &&
+         agree(transportKey(a.transportation), transportKey(b.transportation)) &&
+         agree(lowered(a.order), lowered(b.order)) && agree(a.routingSpace, b.routingSpace) &&
+         (a.dimensions.empty() || b.dimensions.empty() || sameDimensions(a.dimensions, b.dimensions));
+}
+
+bool same(const FomParameter& a, const FomParameter& b) { return a.name == b.name && agree(a.dataType, b.dataType); }
+
+// What one side gives and the other lacks.
+void fill(FomAttribute& into, const FomAttribute& add) {
+  if (into.dataType.empty()) into.dataType = add.dataType;
+  if (into.routingSpace.empty()) into.routingSpace = add.routingSpace;
+  if (into.dimensions.empty()) into.dimensions = add.dimensions;
+}
+
+void fill(FomParameter& into, const FomParameter& add) {
+  if (into.dataType.empty()) into.dataType = add.dataType;
+}
 
 // Positions of named entries, so merging big tables stays linear.
 template <class T>
@@ -116,6 +148,7 @@ bool mergeMembers(std::vector<T>& into, const std::vector<T>& add) {
     auto it = index.find(m.name);
     if (it == index.end() || !same(into[it->second], m)) return false;
   }
+  for (const T& m : add) fill(into[index.at(m.name)], m);
   return true;
 }
 
@@ -149,8 +182,10 @@ public:
   }
 
   void interactionClass(FomInteractionClass& into, const FomInteractionClass& add, const std::string& path) {
-    bool ok = mergeProperty(into.transportation, add.transportation) && mergeProperty(into.order, add.order) &&
-              mergeProperty(into.routingSpace, add.routingSpace);
+    bool ok = agree(transportKey(into.transportation), transportKey(add.transportation)) &&
+              agree(lowered(into.order), lowered(add.order)) && mergeProperty(into.routingSpace, add.routingSpace);
+    if (into.transportation.empty()) into.transportation = add.transportation;
+    if (into.order.empty()) into.order = add.order;
     if (!ok) fail(add.line, "interaction class '" + path + "' conflicts with its earlier definition (other transport, order or space)");
     if (!add.dimensions.empty()) {
       if (into.dimensions.empty()) {
@@ -340,12 +375,23 @@ void mergeFom(FomModule& into, const FomModule& add) {
   FomModule result = into;  // into stays as it was when add is refused
   if (result.source.empty()) result.source = add.source;
 
+  // A FED file and an XML model of one FOM meet: their roots are one root
+  // (the first module's spelling stays), and the root's own attributes,
+  // which each form names its own way, stay as the first module has them.
+  auto oneRoot = [](const std::string& a, const std::string& b, const char* hla13, const char* hla1516) {
+    return a == b || ((a == hla13 || a == hla1516) && (b == hla13 || b == hla1516));
+  };
   if (!add.objectRoot.name.empty()) {
     if (result.objectRoot.name.empty()) {
       result.objectRoot = add.objectRoot;
-    } else if (result.objectRoot.name != add.objectRoot.name) {
+    } else if (!oneRoot(result.objectRoot.name, add.objectRoot.name, "ObjectRoot", "HLAobjectRoot")) {
       merger.fail(add.objectRoot.line,
                   "root object class '" + add.objectRoot.name + "' differs from '" + result.objectRoot.name + "'");
+    } else if (result.objectRoot.name != add.objectRoot.name) {
+      FomObjectClass root = add.objectRoot;
+      root.name = result.objectRoot.name;
+      root.attributes.clear();
+      merger.objectClass(result.objectRoot, root, root.name);
     } else {
       merger.objectClass(result.objectRoot, add.objectRoot, add.objectRoot.name);
     }
@@ -353,11 +399,14 @@ void mergeFom(FomModule& into, const FomModule& add) {
   if (!add.interactionRoot.name.empty()) {
     if (result.interactionRoot.name.empty()) {
       result.interactionRoot = add.interactionRoot;
-    } else if (result.interactionRoot.name != add.interactionRoot.name) {
+    } else if (!oneRoot(result.interactionRoot.name, add.interactionRoot.name, "InteractionRoot",
+                        "HLAinteractionRoot")) {
       merger.fail(add.interactionRoot.line, "root interaction class '" + add.interactionRoot.name + "' differs from '" +
                                                 result.interactionRoot.name + "'");
     } else {
-      merger.interactionClass(result.interactionRoot, add.interactionRoot, add.interactionRoot.name);
+      FomInteractionClass root = add.interactionRoot;
+      root.name = result.interactionRoot.name;
+      merger.interactionClass(result.interactionRoot, root, root.name);
     }
   }
   merger.dimensions(result.dimensions, add.dimensions);

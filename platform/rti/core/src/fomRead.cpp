@@ -14,7 +14,7 @@
 
 namespace qvrti {
 
-FomModule readFomText(const std::string& text, const std::string& source, FomFlavour flavour) {
+FomModule readFomText(const std::string& text, const std::string& source, FomFlavour flavour, bool anyForm) {
   // The first significant character tells the form: '<' an XML object model,
   // '(' or a ';' comment a FED file.
   std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -30,7 +30,7 @@ FomModule readFomText(const std::string& text, const std::string& source, FomFla
   if (i == text.size()) throw FomError(source, line, "empty FOM");
   if (text[i] == '<') return detail::readOmtText(text, source, flavour);
   if (text[i] == '(' || text[i] == ';') {
-    if (flavour != FomFlavour::Hla13) throw FomError(source, line, "an HLA 1.3 FED file cannot be read by an IEEE 1516 RTI");
+    if (flavour != FomFlavour::Hla13 && !anyForm) throw FomError(source, line, "an HLA 1.3 FED file cannot be read by an IEEE 1516 RTI");
     return detail::readFedText(i >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text, source);
   }
   throw FomError(source, line, "neither a FED file nor an XML object model");

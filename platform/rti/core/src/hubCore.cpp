@@ -11,6 +11,12 @@ namespace {
 
 std::uint32_t status(ErrorKind k) { return static_cast<std::uint32_t>(k) + 1; }
 
+// The owner of the instances the hub itself registers (the MOM's).
+constexpr FederateHandle kRti = 0xffffffffu;
+
+// Names beginning with "HLA" belong to the RTI.
+bool reservedName(const std::string& name) { return name.compare(0, 3, "HLA") == 0; }
+
 bool contains(const AttributeSet& s, Handle h) { return std::binary_search(s.begin(), s.end(), h); }
 
 AttributeSet sorted(AttributeSet s) {
@@ -152,7 +158,8 @@ bool HubCore::received(ConnId conn, const std::shared_ptr<std::string>& frame) {
         auto m = wire::decodeBody<wire::NameMsg>(body, len);
         wire::NameReservedMsg r;
         r.name = m.name;
-        r.ok = !m.name.empty() && !objectNames_.count(m.name) && !reservedNames_.count(m.name);
+        r.ok = !m.name.empty() && !reservedName(m.name) && !objectNames_.count(m.name) &&
+               !reservedNames_.count(m.name);
         if (r.ok) reservedNames_[m.name] = f->handle;
         sendTo(*f, wire::encode(r));
         return true;
@@ -173,6 +180,10 @@ bool HubCore::received(ConnId conn, const std::shared_ptr<std::string>& frame) {
         if (it == objects_.end()) return true;
         Obj& o = it->second;
         if (o.owner == 0 || o.owner == f->handle) return true;
+        if (o.owner == kRti) {
+          momReflect(*f, o, sorted(m.attributes));
+          return true;
+        }
         wire::ProvideMsg p;
         p.object = o.handle;
         p.attributes = intersect(sorted(m.attributes), o.owned);
@@ -220,10 +231,14 @@ void HubCore::onCreate(ConnId conn, const wire::CreateMsg& m) {
     reply(conn, m.request, ErrorKind::InternalError, "unknown API flavour");
     return;
   }
+  std::vector<wire::Module> modules;
+  for (const wire::Module& mod : m.modules)
+    if (std::none_of(modules.begin(), modules.end(), [&](const wire::Module& held) { return held.text == mod.text; }))
+      modules.push_back(mod);
   try {
     auto catalog = std::make_unique<Catalog>(static_cast<FomFlavour>(m.flavour));
-    for (const wire::Module& mod : m.modules)
-      catalog->add(readFomText(mod.text, mod.source, static_cast<FomFlavour>(m.flavour)));
+    for (const wire::Module& mod : modules)
+      catalog->add(readFomText(mod.text, mod.source, static_cast<FomFlavour>(m.flavour), true));
     catalog_ = std::move(catalog);
   } catch (const FomError& e) {
     reply(conn, m.request, ErrorKind::InconsistentFom, e.what());
@@ -231,8 +246,9 @@ void HubCore::onCreate(ConnId conn, const wire::CreateMsg& m) {
   }
   exists_ = true;
   flavour_ = m.flavour;
-  modules_ = m.modules;
+  modules_ = std::move(modules);
   timeImplementation_ = m.timeImplementation;
+  momRegister("HLAmanager.HLAfederation", "Manager.Federation", "HLAfederation." + federation_, momFederation_);
   replyOk(conn, m.request);
 }
 
@@ -278,18 +294,26 @@ void HubCore::onJoin(ConnId conn, const wire::JoinMsg& m) {
   for (const auto& f : feds_)
     if (!m.federateName.empty() && f.second.name == m.federateName)
       return fail(ErrorKind::FederateNameAlreadyInUse, "federate name " + m.federateName + " is in use");
-  if (!m.modules.empty()) {
+  // A module whose text the federation holds already adds nothing: joins
+  // that bring the same modules again do not grow the FOM.
+  std::vector<wire::Module> added;
+  for (const wire::Module& mod : m.modules) {
+    auto same = [&](const wire::Module& held) { return held.text == mod.text; };
+    if (std::none_of(modules_.begin(), modules_.end(), same) && std::none_of(added.begin(), added.end(), same))
+      added.push_back(mod);
+  }
+  if (!added.empty()) {
     try {
       auto extended = std::make_unique<Catalog>(*catalog_);
-      for (const wire::Module& mod : m.modules)
-        extended->add(readFomText(mod.text, mod.source, static_cast<FomFlavour>(flavour_)));
+      for (const wire::Module& mod : added)
+        extended->add(readFomText(mod.text, mod.source, static_cast<FomFlavour>(flavour_), true));
       catalog_ = std::move(extended);
     } catch (const FomError& e) {
       return fail(ErrorKind::InconsistentFom, e.what());
     }
-    modules_.insert(modules_.end(), m.modules.begin(), m.modules.end());
+    modules_.insert(modules_.end(), added.begin(), added.end());
     wire::FomExtendedMsg ext;
-    ext.modules = m.modules;
+    ext.modules = added;
     std::string frame = wire::encode(ext);
     for (const auto& f : feds_) send(f.second.conn, frame);
   }
@@ -308,9 +332,14 @@ void HubCore::onJoin(ConnId conn, const wire::JoinMsg& m) {
   r.flavour = flavour_;
   r.modules = modules_;
   r.timeImplementation = timeImplementation_;
+  f.host = sink_.host(conn);
+  FederateHandle handle = f.handle;
   connFed_[conn] = f.handle;
   feds_[f.handle] = std::move(f);
   send(conn, wire::encode(r));
+  Fed& member = feds_.at(handle);
+  momRegister("HLAmanager.HLAfederate", "Manager.Federate", "HLAfederate." + member.name, member.mom);
+  momRefresh(momFederation_);
 }
 
 void HubCore::freeObject(Obj& o) {
@@ -361,6 +390,7 @@ void HubCore::removeFederate(Fed& f, bool deleteObjects) {
     else
       ++it;
   }
+  ObjectInstanceHandle mom = f.mom;
   connFed_.erase(f.conn);
   feds_.erase(h);
   if (!deleteObjects)
@@ -368,6 +398,8 @@ void HubCore::removeFederate(Fed& f, bool deleteObjects) {
   wire::FederateLeftMsg left{h};
   std::string frame = wire::encode(left);
   for (const auto& other : feds_) send(other.second.conn, frame);
+  momDelete(mom);
+  momRefresh(momFederation_);
 }
 
 void HubCore::closed(ConnId conn) {
@@ -396,7 +428,8 @@ std::string HubCore::listing() const {
   for (const auto& f : feds_)
     out << "federate " << f.first << " " << f.second.name << " " << f.second.type << "\n";
   std::vector<ObjectInstanceHandle> handles;
-  for (const auto& o : objects_) handles.push_back(o.first);
+  for (const auto& o : objects_)
+    if (o.second.owner != kRti) handles.push_back(o.first);
   std::sort(handles.begin(), handles.end());
   for (ObjectInstanceHandle h : handles) {
     const Obj& o = objects_.at(h);
@@ -414,6 +447,10 @@ void HubCore::onRegister(Fed& f, const wire::RegisterMsg& m) {
   }
   std::string name = m.name;
   if (!name.empty()) {
+    if (reservedName(name)) {
+      reply(f.conn, m.request, ErrorKind::ObjectInstanceNameInUse, "object instance name " + name + " is the RTI's");
+      return;
+    }
     if (objectNames_.count(name)) {
       reply(f.conn, m.request, ErrorKind::ObjectInstanceNameInUse, "object instance name " + name + " is in use");
       return;
@@ -510,6 +547,10 @@ void HubCore::onRequestClassUpdate(Fed& f, const wire::RequestClassUpdateMsg& m)
   for (ObjectInstanceHandle h : handles) {
     const Obj& o = objects_.at(h);
     if (o.owner == 0 || o.owner == f.handle || !catalog_->isObjectSubclass(o.cls, m.cls)) continue;
+    if (o.owner == kRti) {
+      momReflect(f, o, attrs);
+      continue;
+    }
     wire::ProvideMsg p;
     p.object = o.handle;
     p.tag = m.tag;
@@ -546,8 +587,7 @@ void HubCore::onAssociate(Fed& f, const wire::AssociateMsg& m) {
 void HubCore::onInteraction(Fed& f, const std::shared_ptr<std::string>& frame) {
   const char* body = frame->data() + wire::kHeaderSize;
   std::size_t len = frame->size() - wire::kHeaderSize;
-  wire::Reader head(body, len);
-  InteractionClassHandle cls = head.u32();
+  InteractionClassHandle cls = wire::interactionClass(body, len);
   if (!catalog_->interactionClass(cls)) return;
   std::string& s = *frame;
   std::size_t at = wire::kHeaderSize + wire::kProducerOffset;
@@ -666,7 +706,7 @@ bool HubCore::overlapsAny(const RegionSet& a, const RegionSet& b) const {
     if (rx == regions_.end()) continue;
     for (RegionHandle y : b) {
       auto ry = regions_.find(y);
-      if (ry != regions_.end() && regionsOverlap(rx->second.info, ry->second.info)) return true;
+      if (ry != regions_.end() && overlap(rx->second.info, ry->second.info)) return true;
     }
   }
   return false;
@@ -677,9 +717,31 @@ bool HubCore::overlapsAny(const RegionSet& mine, const std::vector<RegionInfo>& 
     auto rx = regions_.find(x);
     if (rx == regions_.end()) continue;
     for (const RegionInfo& y : sent)
-      if (regionsOverlap(rx->second.info, y)) return true;
+      if (overlap(rx->second.info, y)) return true;
   }
   return false;
+}
+
+// An HLA 1.3 region (a routing space, dimensions numbered within it) meets
+// a 1516 one (dimension handles) through the dimensions' names.
+bool HubCore::overlap(const RegionInfo& a, const RegionInfo& b) const {
+  if (a.space == b.space) return regionsOverlap(a, b);
+  if (a.space != kNoSpace && b.space != kNoSpace) return false;
+  return regionsOverlap(byDimension(a), byDimension(b));
+}
+
+RegionInfo HubCore::byDimension(const RegionInfo& r) const {
+  if (r.space == kNoSpace) return r;
+  RegionInfo out = r;
+  out.space = kNoSpace;
+  const Catalog::Space* s = catalog_->space(r.space);
+  for (Extent& e : out.extents) {
+    for (DimensionRange& d : e)
+      d.dimension = s && d.dimension < s->dimensions.size() ? catalog_->findDimension(s->dimensions[d.dimension])
+                                                              : kInvalidHandle;
+    normalizeExtent(e);
+  }
+  return out;
 }
 
 bool HubCore::entryMatches(const SubEntry& e, const RegionSet& updateRegions) const {
@@ -715,7 +777,7 @@ void HubCore::evaluate(Fed& f, Obj& o) {
     d.object = o.handle;
     d.knownClass = sc;
     d.name = o.name;
-    d.producer = o.owner;
+    d.producer = o.owner == kRti ? kInvalidHandle : o.owner;
     sendTo(f, wire::encode(d));
     o.knowers.push_back(Knower{f.handle, sc, AttributeSet()});
     k = o.knowers.end() - 1;
@@ -732,7 +794,10 @@ void HubCore::evaluate(Fed& f, Obj& o) {
     if (!out.attributes.empty()) sendTo(f, wire::encode(out));
     if (!in.attributes.empty()) sendTo(f, wire::encode(in));
   }
+  AttributeSet added = minus(scope, k->inScope);
   k->inScope = scope;
+  // The hub's own instances reflect their values as they come in scope.
+  if (o.owner == kRti) momReflect(f, o, added);
 }
 
 void HubCore::evaluateObject(Obj& o) {
@@ -745,6 +810,147 @@ void HubCore::evaluateClass(Fed& f, ObjectClassHandle cls) {
     if (catalog_->isObjectSubclass(e.second.cls, cls)) handles.push_back(e.first);
   std::sort(handles.begin(), handles.end());  // discoveries in registration order
   for (ObjectInstanceHandle h : handles) evaluate(f, objects_.at(h));
+}
+
+// ------------------------------------------------------------------- MOM
+void HubCore::momRegister(const char* hla1516, const char* hla13, const std::string& name,
+                          ObjectInstanceHandle& handle) {
+  ObjectClassHandle cls = catalog_->findObjectClass(hla1516);
+  if (cls == kInvalidHandle) cls = catalog_->findObjectClass(hla13);
+  if (cls == kInvalidHandle) return;
+  Obj o;
+  o.handle = handle = nextMom_++;  // known before anyone discovers it
+  o.cls = cls;
+  o.owner = kRti;
+  o.name = name;
+  o.owned = catalog_->objectClass(cls)->own;
+  std::sort(o.owned.begin(), o.owned.end());
+  objectNames_[o.name] = o.handle;
+  Obj& stored = objects_[o.handle] = std::move(o);
+  evaluateObject(stored);
+}
+
+void HubCore::momDelete(ObjectInstanceHandle h) {
+  auto it = objects_.find(h);
+  if (it == objects_.end()) return;
+  wire::DeleteMsg d;
+  d.object = h;
+  std::string frame = wire::encode(d);
+  for (const Knower& k : it->second.knowers) {
+    auto kf = feds_.find(k.fed);
+    if (kf != feds_.end()) send(kf->second.conn, frame);
+  }
+  freeObject(it->second);
+  objects_.erase(it);
+}
+
+namespace {
+
+// The MOM's encodings: 1516 basic data types, or text in HLA 1.3.
+std::string be32(std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string unicodeString(const std::string& utf8) {
+  std::u16string units;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    std::uint32_t cp = c;
+    std::size_t n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    if (n > 1) {
+      cp = c & (0xff >> (n + 1));
+      for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3f);
+    }
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      units.push_back(char16_t(0xd800 + (cp >> 10)));
+      units.push_back(char16_t(0xdc00 + (cp & 0x3ff)));
+    } else {
+      units.push_back(char16_t(cp));
+    }
+  }
+  std::string out = be32(static_cast<std::uint32_t>(units.size()));
+  for (char16_t u : units) {
+    out += char(u >> 8);
+    out += char(u & 0xff);
+  }
+  return out;
+}
+
+// The handle as the 1516 facades encode one (eight bytes), in a variable array.
+std::string handleBytes(Handle h) { return be32(8) + be32(0) + be32(h); }
+
+std::string lowerWithoutPrefix(const std::string& name) {
+  std::string s = name.compare(0, 3, "HLA") == 0 ? name.substr(3) : name;
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+AttributeValues HubCore::momValues(const Obj& o, const AttributeSet& attrs) const {
+  const bool text = static_cast<FomFlavour>(flavour_) == FomFlavour::Hla13;
+  auto str = [text](const std::string& v) { return text ? v : unicodeString(v); };
+  auto handle = [text](Handle h) { return text ? std::to_string(h) : handleBytes(h); };
+  auto flag = [text](bool b) { return text ? std::string(b ? "1" : "0") : be32(b ? 1 : 0); };
+  const Fed* fed = nullptr;
+  for (const auto& e : feds_)
+    if (e.second.mom == o.handle) fed = &e.second;
+  AttributeValues out;
+  for (AttributeHandle a : attrs) {
+    const Catalog::Attribute* at = catalog_->attribute(a);
+    if (!at || !contains(o.owned, a)) continue;
+    std::string n = lowerWithoutPrefix(at->name);
+    std::string v;
+    bool known = true;
+    if (n == "rtiversion") {
+      v = str("qvRtiExec 1.0");
+    } else if (o.handle == momFederation_) {
+      if (n == "federationname") {
+        v = str(federation_);
+      } else if (n == "federatesinfederation") {
+        if (text) {
+          for (const auto& e : feds_) v += (v.empty() ? "" : ",") + std::to_string(e.first);
+        } else {
+          v = be32(static_cast<std::uint32_t>(feds_.size()));
+          for (const auto& e : feds_) v += handleBytes(e.first);
+        }
+      } else if (n == "lastsavename") {
+        v = str("");
+      } else {
+        known = false;
+      }
+    } else if (fed) {
+      if (n == "federatehandle") v = handle(fed->handle);
+      else if (n == "federatename") v = str(fed->name);
+      else if (n == "federatetype") v = str(fed->type);
+      else if (n == "federatehost") v = str(fed->host);
+      else if (n == "timeconstrained" || n == "timeregulating") v = flag(false);
+      else known = false;
+    } else {
+      known = false;
+    }
+    if (known) out.emplace_back(a, std::move(v));
+  }
+  return out;
+}
+
+void HubCore::momReflect(const Fed& f, const Obj& o, const AttributeSet& attrs) {
+  auto k = std::find_if(o.knowers.begin(), o.knowers.end(), [&](const Knower& x) { return x.fed == f.handle; });
+  if (k == o.knowers.end()) return;
+  wire::UpdateMsg u;
+  u.object = o.handle;
+  u.values = momValues(o, intersect(attrs, k->inScope));
+  if (!u.values.empty()) sendTo(f, wire::encode(u));
+}
+
+void HubCore::momRefresh(ObjectInstanceHandle h) {
+  auto it = objects_.find(h);
+  if (it == objects_.end()) return;
+  for (const Knower& k : it->second.knowers) {
+    auto kf = feds_.find(k.fed);
+    if (kf != feds_.end()) momReflect(kf->second, it->second, k.inScope);
+  }
 }
 
 }  // namespace qvrti

@@ -29,6 +29,8 @@ public:
     virtual void send(ConnId conn, const Frame& frame) = 0;
     // Closes a connection after what was queued for it (admin shutdown).
     virtual void close(ConnId conn) = 0;
+    // The host a connection comes from, as the MOM reports it.
+    virtual std::string host(ConnId) { return std::string(); }
   };
 
   HubCore(Sink& sink, std::string federation);
@@ -42,6 +44,8 @@ public:
   bool exists() const { return exists_; }
   bool finished() const { return finished_; }  // destroyed or shut down
   std::size_t federateCount() const { return feds_.size(); }
+  bool joined(ConnId conn) const { return connFed_.count(conn) != 0; }
+  std::size_t moduleCount() const { return modules_.size(); }
   const std::string& federation() const { return federation_; }
   std::string listing() const;
 
@@ -61,6 +65,8 @@ private:
     std::map<ObjectClassHandle, std::map<AttributeHandle, SubEntry>> objectSubs;
     std::map<InteractionClassHandle, SubEntry> interactionSubs;
     bool scopeSwitch = false;
+    std::string host;
+    ObjectInstanceHandle mom = 0;  // its HLAfederate instance
   };
   struct Knower {
     FederateHandle fed = 0;
@@ -111,9 +117,20 @@ private:
   ObjectClassHandle subscribedClassFor(const Fed& f, ObjectClassHandle cls) const;
   bool overlapsAny(const RegionSet& a, const RegionSet& b) const;
   bool overlapsAny(const RegionSet& mine, const std::vector<RegionInfo>& sent) const;
+  bool overlap(const RegionInfo& a, const RegionInfo& b) const;
+  RegionInfo byDimension(const RegionInfo& r) const;
   bool entryMatches(const SubEntry& e, const RegionSet& updateRegions) const;
   std::string uniqueFederateName(const std::string& type, FederateHandle h) const;
   void freeObject(Obj& o);
+
+  // The management object model: the hub owns one HLAfederation instance
+  // and one HLAfederate instance per federate, and reflects their
+  // attributes to whoever knows them.
+  void momRegister(const char* hla1516, const char* hla13, const std::string& name, ObjectInstanceHandle& handle);
+  void momDelete(ObjectInstanceHandle h);
+  AttributeValues momValues(const Obj& o, const AttributeSet& attrs) const;
+  void momReflect(const Fed& f, const Obj& o, const AttributeSet& attrs);
+  void momRefresh(ObjectInstanceHandle h);
 
   Sink& sink_;
   std::string federation_;
@@ -132,6 +149,8 @@ private:
   std::map<RegionHandle, Region> regions_;
   FederateHandle nextFederate_ = 1;
   ObjectInstanceHandle nextObject_ = 1;
+  ObjectInstanceHandle nextMom_ = 0x80000001u;  // apart from the federates' numbers
+  ObjectInstanceHandle momFederation_ = 0;
   RegionHandle nextRegion_ = 1;
 };
 

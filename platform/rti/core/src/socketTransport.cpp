@@ -1,6 +1,10 @@
 #include "transport.h"
 
+#include "secret.h"
+#include "wire.h"
+
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -113,9 +117,18 @@ bool tcpAddress(sockaddr_in& sa) {
   return true;
 }
 
+// A connected descriptor, or -1. Over TCP a federate that starts the hub
+// may find the secret only once that hub has written it.
 int tryConnect(const std::string& federation) {
   sockaddr_in tcp;
   if (tcpAddress(tcp)) {
+    // Over TCP the hub takes nothing before the user's secret.
+    std::string secret, why;
+    if (!readSecret(secretPath(), secret, why)) {
+      static std::atomic<bool> told{false};
+      if (!told.exchange(true)) std::fprintf(stderr, "qvrti: no secret for the hub over TCP: %s\n", why.c_str());
+      return -1;
+    }
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&tcp), sizeof tcp) != 0) {
@@ -124,6 +137,11 @@ int tryConnect(const std::string& federation) {
     }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::string hello = wire::encode(wire::HelloMsg{secret});
+    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size())) {
+      ::close(fd);
+      return -1;
+    }
     return fd;
   }
   std::string name = hubSocketName(federation);

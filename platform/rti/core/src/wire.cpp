@@ -39,6 +39,7 @@ const char* typeName(Type type) {
     case Type::ScopeSwitch: return "ScopeSwitch";
     case Type::AdminList: return "AdminList";
     case Type::AdminShutdown: return "AdminShutdown";
+    case Type::Hello: return "Hello";
     case Type::Reply: return "Reply";
     case Type::JoinReply: return "JoinReply";
     case Type::Discover: return "Discover";
@@ -467,6 +468,21 @@ void decode(Reader& r, UpdateMsg& m) {
     throw DecodeError("qvrti: value regions do not match the values");
 }
 
+namespace {
+
+// Walk what getRegions() reads, allocating nothing.
+void skipRegions(Reader& r) {
+  std::size_t n = r.count(12);
+  for (std::size_t i = 0; i < n; ++i) {
+    r.u32();
+    r.u32();
+    std::size_t extents = r.count(4);
+    for (std::size_t e = 0; e < extents; ++e) r.skip(20 * r.count(20));
+  }
+}
+
+}  // namespace
+
 std::vector<AttributeHandle> updateAttributes(const char* body, std::size_t size) {
   Reader r(body, size);
   r.u32();
@@ -477,7 +493,34 @@ std::vector<AttributeHandle> updateAttributes(const char* body, std::size_t size
     h = r.u32();
     r.skipBytes();
   }
+  r.boolean();
+  r.u64();
+  r.skipBytes();
+  r.skipBytes();
+  skipRegions(r);
+  std::size_t valueRegions = r.count(4);
+  r.skip(4 * valueRegions);
+  if (valueRegions != 0 && valueRegions != n) throw DecodeError("qvrti: value regions do not match the values");
+  r.end();
   return v;
+}
+
+InteractionClassHandle interactionClass(const char* body, std::size_t size) {
+  Reader r(body, size);
+  InteractionClassHandle cls = r.u32();
+  r.u32();
+  std::size_t n = r.count(8);
+  for (std::size_t i = 0; i < n; ++i) {
+    r.u32();
+    r.skipBytes();
+  }
+  r.boolean();
+  r.u64();
+  r.skipBytes();
+  r.skipBytes();
+  skipRegions(r);
+  r.end();
+  return cls;
 }
 
 std::string encode(const DeleteMsg& m) {
@@ -711,6 +754,13 @@ void decode(Reader& r, FederateEntry& m) {
   m.name = r.bytes();
 }
 
+std::string encode(const HelloMsg& m) {
+  Writer w(Type::Hello);
+  w.bytes(m.secret);
+  return w.finish();
+}
+void decode(Reader& r, HelloMsg& m) { m.secret = r.bytes(); }
+
 std::string encode(const FederateLeftMsg& m) {
   Writer w(Type::FederateLeft);
   w.u32(m.federate);
@@ -770,13 +820,14 @@ std::string roundTrip(const char* frame, std::size_t size) {
     case Type::RequestObjectUpdate: return again<RequestObjectUpdateMsg>(body, len);
     case Type::RequestClassUpdate: return again<RequestClassUpdateMsg>(body, len);
     case Type::Associate: return again<AssociateMsg>(body, len);
-    case Type::Interaction: return again<InteractionMsg>(body, len);
+    case Type::Interaction: interactionClass(body, len); return again<InteractionMsg>(body, len);
     case Type::CreateRegion: return again<CreateRegionMsg>(body, len);
     case Type::CommitRegion: return again<CommitRegionMsg>(body, len);
     case Type::DeleteRegion: return again<DeleteRegionMsg>(body, len);
     case Type::ScopeSwitch: return again<ScopeSwitchMsg>(body, len);
     case Type::AdminList:
     case Type::AdminShutdown: return againTyped<AdminMsg>(type, body, len);
+    case Type::Hello: return again<HelloMsg>(body, len);
     case Type::Reply: return again<ReplyMsg>(body, len);
     case Type::JoinReply: return again<JoinReplyMsg>(body, len);
     case Type::Discover: return again<DiscoverMsg>(body, len);

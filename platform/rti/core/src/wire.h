@@ -49,6 +49,7 @@ enum class Type : std::uint8_t {
   ScopeSwitch,
   AdminList,
   AdminShutdown,
+  Hello,  // a TCP peer's first message: the secret
   // hub to federate only
   Reply = 64,
   JoinReply,
@@ -101,6 +102,10 @@ public:
   std::uint64_t u64();
   std::string bytes();
   void skipBytes();
+  void skip(std::size_t n) {
+    need(n);
+    p_ += n;
+  }
   // A count of items of at least minItemSize bytes each, checked against
   // what is left (no allocation from a lying count).
   std::size_t count(std::size_t minItemSize);
@@ -275,6 +280,10 @@ struct AdminMsg {
   std::string text;  // shutdown reason
 };
 
+struct HelloMsg {
+  std::string secret;
+};
+
 struct ReplyMsg {
   std::uint32_t request = 0;
   std::uint32_t status = 0;  // 0 ok, else ErrorKind + 1
@@ -349,6 +358,7 @@ std::string encode(const CommitRegionMsg& m);
 std::string encode(const DeleteRegionMsg& m);
 std::string encode(const ScopeSwitchMsg& m);
 std::string encode(Type type, const AdminMsg& m);  // AdminList / AdminShutdown
+std::string encode(const HelloMsg& m);
 std::string encode(const ReplyMsg& m);
 std::string encode(const JoinReplyMsg& m);
 std::string encode(const DiscoverMsg& m);
@@ -381,6 +391,7 @@ void decode(Reader& r, CommitRegionMsg& m);
 void decode(Reader& r, DeleteRegionMsg& m);
 void decode(Reader& r, ScopeSwitchMsg& m);
 void decode(Reader& r, AdminMsg& m);
+void decode(Reader& r, HelloMsg& m);
 void decode(Reader& r, ReplyMsg& m);
 void decode(Reader& r, JoinReplyMsg& m);
 void decode(Reader& r, DiscoverMsg& m);
@@ -402,8 +413,11 @@ M decodeBody(const char* body, std::size_t size) {
 }
 
 // The attribute handles of an update body, without copying the values (the
-// hub's forwarding path).
+// hub's forwarding path). Checks the whole body as decode() would: what
+// passes here, every receiver can read.
 std::vector<AttributeHandle> updateAttributes(const char* body, std::size_t size);
+// The same for an interaction body: returns its class handle.
+InteractionClassHandle interactionClass(const char* body, std::size_t size);
 
 // Decodes any frame by its type and re-encodes it; throws DecodeError for a
 // malformed one. What the codec fuzz target runs.

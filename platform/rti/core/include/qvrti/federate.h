@@ -256,7 +256,8 @@ public:
   // ---- federation management
   // fomModules: file names or "file:" URLs, found through findFomFile. Starts
   // the federation's hub when none runs. timeImplementation: the name of the
-  // federation's logical time, handed to every federate that joins.
+  // federation's logical time ("HLAinteger64Time"...; empty: the API's
+  // default), handed to every federate that joins.
   void createFederationExecution(const std::string& federationName, const std::vector<std::string>& fomModules,
                                  const std::string& timeImplementation = std::string());
   void destroyFederationExecution(const std::string& federationName);

@@ -87,8 +87,9 @@ private:
 
 // Reads a FED file (HLA 1.3), an IEEE 1516-2000 OMT file, or a 1516-2010/2025
 // module, by content (not by file name). Every flavour accepts the 1516-2000
-// form; only Hla13 accepts FED files. Throws FomError.
-FomModule readFomText(const std::string& text, const std::string& source, FomFlavour flavour);
+// form; only Hla13 accepts FED files, unless anyForm (the modules of a
+// federation that federates of several flavours share). Throws FomError.
+FomModule readFomText(const std::string& text, const std::string& source, FomFlavour flavour, bool anyForm = false);
 FomModule readFomFile(const std::string& path, FomFlavour flavour);
 
 // Merges add into into, by class and dimension name; an identical definition

@@ -248,6 +248,17 @@ protected:
     }
     FAIL() << "the hub of " << federation << " does not serve";
   }
+  // Waits until the hub's list of the federation shows text (a federate or
+  // an object that has joined or been registered).
+  bool listed(const std::string& text, double seconds = 30.0) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+      ChildProcess admin(RTI_ADMIN, {fed_, "list"}, false, env_);
+      if (admin.ended() && admin.out().find(text) != std::string::npos) return true;
+      usleep(100 * 1000);
+    }
+    return false;
+  }
   std::unique_ptr<ChildProcess> start(const char* program, const std::vector<std::string>& args = {}) {
     return std::unique_ptr<ChildProcess>(new ChildProcess(program, args, true, env_));
   }
@@ -322,7 +333,7 @@ TEST_F(HubKilled, RegionListenDropsTheObjectsOfTheLostFederation) {
 TEST_F(HubKilled, HyperspaceTalkRunsOutItsFrames) {
   startHub("QuorvidMC02", "kh");
   auto talker = start(HYPERSPACE_TALK);
-  talker->pump(1.5);
+  ASSERT_TRUE(listed(" Red F18 ")) << talker->err();
   ASSERT_EQ(talker->status(), -1) << talker->err();
   killHub();
   ASSERT_TRUE(talker->ended(30.0)) << talker->out() << talker->err();
@@ -335,7 +346,8 @@ TEST_F(HubKilled, HyperspaceTalkRunsOutItsFrames) {
 TEST_F(HubKilled, MonitorShutsDown) {
   startHub("Tarnuvo-2025", "km");
   auto monitor = start(HLA_MONITOR_1516);
-  monitor->pump(1.5);
+  ASSERT_TRUE(listed(" hlaNetdump")) << monitor->err();
+  monitor->pump(0.5);  // past its subscriptions
   ASSERT_EQ(monitor->status(), -1) << monitor->err();
   auto killed = killHub();
   ASSERT_TRUE(monitor->ended(10.0)) << monitor->out() << monitor->err();

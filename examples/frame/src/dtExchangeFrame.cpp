@@ -7,6 +7,7 @@
 #include <qv/keyboard.h>
 #include <qv/miniDumper.h>
 #include <qv/notify.h>
+#include <string>
 
 void DtExchangeFrame::startCrashReporter(const char* applicationName) {
   DtMiniDumper::myApplicationName = applicationName;
@@ -20,6 +21,16 @@ void DtExchangeFrame::startCrashReporter(const char* applicationName) {
   sigaction(SIGFPE, &sa, nullptr);
 }
 
+namespace {
+// The signature as gcc spells it ("int main(int, char**)"); clang puts a
+// blank before the stars.
+std::string signatureText(const char* function) {
+  std::string text(function ? function : "");
+  for (size_t at = text.find(" *"); at != std::string::npos; at = text.find(" *", at)) text.erase(at, 1);
+  return text;
+}
+}  // namespace
+
 int DtExchangeFrame::run(const char* mainFunction, const char* mainFile, int mainLine,
                          const std::function<int()>& body) {
   try {
@@ -29,7 +40,7 @@ int DtExchangeFrame::run(const char* mainFunction, const char* mainFile, int mai
   } catch (const std::exception& e) {
     std::cout << "Caught std::exception: " << e.what() << "\n";
   } catch (...) {
-    std::cout << "Caught Unknown Exception in. " << mainFunction << "[" << DtFilename::stripPath(mainFile) << ":"
+    std::cout << "Caught Unknown Exception in. " << signatureText(mainFunction) << "[" << DtFilename::stripPath(mainFile) << ":"
               << mainLine << "]\n";
   }
   std::cout.flush();

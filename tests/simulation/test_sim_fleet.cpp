@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,10 +70,13 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
   SentStates states;
   listener.addPduCallback(DtEntityStatePdu::pduKind, &keepStates, &states);
 
+  // Application numbers of this process alone: another run of this test
+  // may share the port.
+  const int serialApp = 1000 + 2 * (getpid() % 30000), parallelApp = serialApp + 1;
   std::unique_ptr<FleetRun> serial(new FleetRun(24012, 2));
   std::unique_ptr<FleetRun> parallel(new FleetRun(24012, 1));
-  ASSERT_TRUE(serial->open(501));
-  ASSERT_TRUE(parallel->open(502));
+  ASSERT_TRUE(serial->open(serialApp));
+  ASSERT_TRUE(parallel->open(parallelApp));
   EXPECT_EQ(serial->fleet.executionMode(), DtMultiVehicleFed::DtSerial);
   EXPECT_EQ(parallel->fleet.executionMode(), DtMultiVehicleFed::DtParallel);
   EXPECT_FALSE(serial->fleet.vehicles().isParallel());
@@ -84,7 +88,7 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
 
   int number = 2;
   for (DtVehicleSim* v : parallel->fleet.vehicles())
-    EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, 502, number++));
+    EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, parallelApp, number++));
   // Running clocks, as in the program: still every update of a frame goes
   // with the frame's time.
   serial->fleet.clock()->start();
@@ -97,6 +101,8 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
       r->fleet.simulate();
       r->fleet.publish();
     }
+    // Taken frame by frame, so that no datagram is lost to a full buffer.
+    listener.drainInput(-1.0, 0.0);
   }
   auto s = serial->fleet.vehicles().begin();
   for (DtVehicleSim* p : parallel->fleet.vehicles()) {
@@ -109,8 +115,8 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
   // Both fleets sent the same states at the same frames' times.
   for (int i = 0; i < 200; ++i) listener.drainInput(-1.0, 0.005);
   for (int entity = 2; entity <= 21; ++entity) {
-    const auto& s = states[std::make_pair(501, entity)];
-    const auto& p = states[std::make_pair(502, entity)];
+    const auto& s = states[std::make_pair(serialApp, entity)];
+    const auto& p = states[std::make_pair(parallelApp, entity)];
     ASSERT_GE(s.size(), 2u) << entity;
     ASSERT_EQ(s.size(), p.size()) << entity;
     for (size_t k = 0; k < s.size(); ++k) {
@@ -123,14 +129,14 @@ TEST(Fleet, ParallelPassesFlyAsTheSerialOnesAndSendThroughOneConnection) {
   // A direct hit on the parallel fleet's fifth aircraft.
   DtDetonationPdu det;
   det.setResult(1);
-  det.setTargetId(DtEntityIdentifier(1, 502, 6));
+  det.setTargetId(DtEntityIdentifier(1, parallelApp, 6));
   parallel->fleet.processDetonation(&det);
   EXPECT_EQ(DtVehicleSim::theDetonation, nullptr);
   int destroyed = 0;
   for (DtVehicleSim* v : parallel->fleet.vehicles())
     if (v->isDestroyed()) {
       ++destroyed;
-      EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, 502, 6));
+      EXPECT_EQ(v->entityState()->entityId(), DtEntityIdentifier(1, parallelApp, 6));
     }
   EXPECT_EQ(destroyed, 1);
 

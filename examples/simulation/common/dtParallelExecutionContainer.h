@@ -137,14 +137,22 @@ private:
     const size_t n = items_.size();
     tbb::task_arena& arena = arenaForThisPass();
     beginParallel();
+#if defined(DT_THREAD_CHECK)
+    // Also when an item throws: the workers' last reads of this pass come
+    // before whatever the calling thread does next.
+    int toWorkers = 0, fromWorkers = 0;
+    struct HandBack {
+      int* token;
+      ~HandBack() { DtThreadCheckHandOver(token); }
+    };
+#endif
     try {
 #if defined(DT_THREAD_CHECK)
-      int toWorkers = 0, fromWorkers = 0;
       DtThreadCheckHandOver(&toWorkers);
       auto checked = [&](const tbb::blocked_range<size_t>& range) {
+        HandBack back{&fromWorkers};
         DtThreadCheckTakeOver(&toWorkers);
         body(range);
-        DtThreadCheckHandOver(&fromWorkers);
       };
       arena.execute([&]() {
         if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), checked, tbb::auto_partitioner());
@@ -156,6 +164,9 @@ private:
       });
 #endif
     } catch (...) {
+#if defined(DT_THREAD_CHECK)
+      DtThreadCheckTakeOver(&fromWorkers);
+#endif
       // The section must close even when an item throws.
       endParallel();
       throw;

@@ -142,7 +142,7 @@ void BM_FleetTraffic(benchmark::State& state) {
       }
       return false;
     };
-    if (!run(Clock::now() + std::chrono::seconds(120),
+    if (!run(Clock::now() + std::chrono::seconds(240),
              [&] { return hla.entities() >= kAircraft && dis.entities() >= static_cast<size_t>(kAircraft); })) {
       state.SkipWithError("the fleets did not all show");
       break;

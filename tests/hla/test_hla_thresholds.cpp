@@ -3,7 +3,7 @@
 // steps by hand, and compares the attributes of each update with the
 // sequence the thresholds call for. Spatial and the articulated parts go
 // when what the others dead-reckon is off by more than the thresholds, the
-// rest when its value as the others hold it changes, everything at the
+// rest when its value as the others hold it changes, each attribute at its
 // heartbeat.
 #include <chrono>
 #include <cmath>
@@ -170,9 +170,16 @@ TEST_F(HlaThresholds, EachAttributeGoesWhenWhatTheOthersHoldIsOffOrTheHeartbeatI
        {"ArticulatedParametersArray"}},
       {1.85, [](Flight&, DtEntityStateRepository& e, double) { e.articulatedPartList().removePart(DtApPrimaryGun1); },
        {"ArticulatedParametersArray"}},
-      // The heartbeat, counted from the last full update.
+      // The heartbeat of what went at 0; the rest, past half its heartbeat,
+      // rides along.
       {5.0, nothing, kFull},
       {5.1, nothing, {}},
+      {6.0, [](Flight&, DtEntityStateRepository& e, double) { e.setDamageState(DtDamageSlight); }, {"DamageState"}},
+      {7.6, [](Flight&, DtEntityStateRepository& e, double) { e.setForceId(2); },
+       {"ForceIdentifier", "Spatial", "ArticulatedParametersArray", "Marking", "EntityType", "EntityIdentifier",
+        "AlternateEntityType"}},
+      {11.0, nothing, kFull},
+      {11.1, nothing, {}},
       // The clock set back: the last full update lies in the future.
       {2.0, nothing, kFull},
       {2.05, [](Flight&, DtEntityStateRepository& e, double) { e.setForceId(3); }, {"ForceIdentifier"}},

@@ -133,9 +133,8 @@ bool DtObjectPublisher::send(bool force) {
   if (pending_ && conn_) conn_->awaitRegistration(this);
   if (!conn_ || !obj_ || !encoder_ || !rep_) return false;
   if (!obj_->updatesOn() && !conn_->advisoriesIgnored() && !force) return false;
-  double t = now();
-  // A clock set back counts as due: the last full update lies in the future.
-  bool full = force || !sent_ || (timeThreshold_ > 0.0 && (t - lastFull_ >= timeThreshold_ || t < lastFull_));
+  const double t = now();
+  bool full = force || !sent_;
   DtAttributeHandleSet attrs;
   {
     std::lock_guard<std::mutex> lock(requestMutex_);
@@ -143,12 +142,25 @@ bool DtObjectPublisher::send(bool force) {
     fullRequested_ = false;
     attrs.swap(requested_);
   }
+  const DtAttributeHandleSet all = encoder_->encodedAttributes();
+  const bool beats = timeThreshold_ > 0.0;
+  // Seconds since an attribute last went; negative when the clock was set
+  // back, and never sent counts as long ago.
+  auto age = [&](const DtAttributeHandle& h) {
+    auto it = lastSent_.find(h);
+    return it == lastSent_.end() ? timeThreshold_ : t - it->second.time;
+  };
   DtAttributeHandleSet changed;
   if (full) {
-    attrs = encoder_->encodedAttributes();
+    attrs = all;
   } else {
     DtAttributeHandleSet drifted;
     dueAttributes(t, changed, drifted);
+    if (beats)
+      for (const DtAttributeHandle& h : all) {
+        const double a = age(h);
+        if (a >= timeThreshold_ || a < 0.0) drifted.insert(h);
+      }
     for (const DtAttributeHandle& h : attrs) changed.erase(h);
     for (const DtAttributeHandle& h : drifted) changed.erase(h);
     attrs.insert(drifted.begin(), drifted.end());
@@ -162,14 +174,20 @@ bool DtObjectPublisher::send(bool force) {
   for (const DtAttributeHandle& h : changed) {
     const DtHlaValue* v = pairs.find(h);
     auto last = lastSent_.find(h);
-    if (v && last != lastSent_.end() && last->second == bytesOf(*v)) pairs.remove(h);
+    if (v && last != lastSent_.end() && last->second.bytes == bytesOf(*v)) pairs.remove(h);
   }
-  if (pairs.empty() || !conn_->updateObject(obj_, pairs)) return false;
-  for (const auto& p : pairs) lastSent_[p.first] = bytesOf(p.second);
+  if (pairs.empty()) return false;
+  if (!full && beats) {
+    DtAttributeHandleSet riders;
+    for (const DtAttributeHandle& h : all)
+      if (!pairs.find(h) && age(h) >= timeThreshold_ / 2.0) riders.insert(h);
+    if (!riders.empty()) encoder_->encode(rep_, pairs, &riders);
+  }
+  if (!conn_->updateObject(obj_, pairs)) return false;
+  for (const auto& p : pairs) lastSent_[p.first] = Sent{bytesOf(p.second), t};
   noteSent(t, pairs);
   sent_ = true;
   lastSend_ = t;
-  if (full) lastFull_ = t;
   return true;
 }
 

@@ -40,17 +40,19 @@ public:
   // Sends when an update is due.
   virtual void tick();
   // The same, safe to call for several publishers of one connection from
-  // several threads at once; true when an update was sent. Due: the first
-  // tick and each full update (the time threshold passed since the last
-  // full one, on the connection clock's simulation time, or that clock set
-  // back before it, or asked for by another federate) send every attribute;
-  // otherwise the attributes asked for and those dueAttributes gives.
+  // several threads at once; true when an update was sent. The first tick,
+  // and a request for every attribute, send every attribute. Otherwise due:
+  // the attributes asked for, those dueAttributes gives, and each one whose
+  // heartbeat is due (the time threshold passed since it last went, on the
+  // connection clock's simulation time, or that clock set back before
+  // then). Attributes half-way to their heartbeat ride along with an update
+  // that goes anyway, so that they seldom need one of their own.
   virtual bool parallelTick();
   // Sends every attribute now.
   virtual void forceUpdate();
 
-  // Seconds between full updates of new publishers (5 unless set; 0 or
-  // less: none but the first).
+  // Heartbeat of new publishers' attributes, seconds (5 unless set; 0 or
+  // less: none, every attribute going only with the first update).
   static void setDfltTimeThreshold(double seconds);
   static double dfltTimeThreshold();
   void setTimeThreshold(double seconds) { timeThreshold_ = seconds; }
@@ -115,9 +117,12 @@ private:
   DtString pendingName_;
   double timeThreshold_;
   double lastSend_ = 0.0;
-  double lastFull_ = 0.0;
   bool sent_ = false;
-  std::map<DtAttributeHandle, std::string> lastSent_;  // encoding of each attribute the others hold
+  struct Sent {
+    std::string bytes;  // the encoding the others hold
+    double time;
+  };
+  std::map<DtAttributeHandle, Sent> lastSent_;
   std::mutex requestMutex_;  // requests come from the draining thread
   bool fullRequested_ = false;
   DtAttributeHandleSet requested_;

@@ -220,11 +220,15 @@ TEST_P(FleetStamps, EveryUpdateOfOneFrameCarriesTheFramesTime) {
   ASSERT_TRUE(listener.until(collect, {f.get()}, 60.0)) << f->out() << f->err();
   EXPECT_TRUE(f->quit());
   EXPECT_EQ(f->status(), 0);
+  // The start-up burst goes out before the first frame, which may follow it
+  // at once: only the frames' stamps are a frame apart.
   double previous = -1.0;
+  bool first = true;
   for (const auto& stamp : sendsByStamp) {
-    if (previous >= 0.0) {
+    if (previous >= 0.0 && !first) {
       EXPECT_GT(stamp.first - previous, 0.02) << "stamps " << previous << " and " << stamp.first;
     }
+    first = previous < 0.0;
     previous = stamp.first;
     for (const auto& e : stamp.second) EXPECT_EQ(e.second, 1) << "aircraft " << e.first << " at " << stamp.first;
   }

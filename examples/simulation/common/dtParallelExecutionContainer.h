@@ -138,22 +138,23 @@ private:
     tbb::task_arena& arena = arenaForThisPass();
     beginParallel();
 #if defined(DT_THREAD_CHECK)
+    // Tokens at fixed addresses: a worker takes the pass over before it reads
+    // anything the calling thread wrote, the lambda's captures included.
     // Also when an item throws: the workers' last reads of this pass come
     // before whatever the calling thread does next.
-    int toWorkers = 0, fromWorkers = 0;
+    static int toWorkers, fromWorkers;
     struct HandBack {
-      int* token;
-      ~HandBack() { DtThreadCheckHandOver(token); }
+      ~HandBack() { DtThreadCheckHandOver(&fromWorkers); }
     };
 #endif
     try {
 #if defined(DT_THREAD_CHECK)
-      DtThreadCheckHandOver(&toWorkers);
       auto checked = [&](const tbb::blocked_range<size_t>& range) {
-        HandBack back{&fromWorkers};
         DtThreadCheckTakeOver(&toWorkers);
+        HandBack back;
         body(range);
       };
+      DtThreadCheckHandOver(&toWorkers);
       arena.execute([&]() {
         if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), checked, tbb::auto_partitioner());
       });

@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
+#include "udpReceiver.h"
 
 namespace {
 
@@ -33,18 +34,8 @@ typedef std::chrono::steady_clock Clock;
 class DisCounter {
 public:
   DisCounter(int port, int application) : application_(application) {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-    int size = 8 << 20;
-    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof a);
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<unsigned short>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    fd_ = bindUdpReceiver(port, 8 << 20);
+    ok_ = fd_ >= 0;
   }
   ~DisCounter() {
     if (fd_ >= 0) close(fd_);

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 #include "childProcess.h"
+#include "udpReceiver.h"
 
 namespace {
 
@@ -30,16 +31,8 @@ typedef std::chrono::steady_clock Clock;
 class EntityStateCounter {
 public:
   EntityStateCounter(int port, int application) : application_(application) {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof a);
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<unsigned short>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    fd_ = bindUdpReceiver(port);
+    ok_ = fd_ >= 0;
   }
   ~EntityStateCounter() {
     if (fd_ >= 0) close(fd_);

@@ -99,7 +99,8 @@ void ddmDumpFollowsTheMovingTalker(const char* monitorProgram, const char* talke
   auto m = monitor(monitorProgram, {"-d", "-x", "QuorvidDDM", "-F", fom}, env);
   ChildProcess talker(talkerProgram, {}, true, env);
   // The talker flies north: its region's bounds change, so new blocks come.
-  ASSERT_TRUE(m->waitFor("DDM Info: \n -- Lower X Bound: ", false, 30.0)) << m->out() << m->err();
+  // Each block is flushed as it is printed: a few blocks fill no pipe buffer.
+  ASSERT_TRUE(m->waitFor("DDM Info: \n -- Lower X Bound: ")) << m->out() << m->err();
   for (int i = 0; i < 40 && countOf(m->out(), " -- Lower X Bound: ") < 3; ++i) m->pump(0.5);
   EXPECT_GE(countOf(m->out(), " -- Lower X Bound: "), 3) << m->out();
   // Region lines come in the order lower X, upper X, lower Y, upper Y.

@@ -103,6 +103,8 @@ void reflectCb(const DtStateMsg& msg, DtHlaObject* obj, void*) {
       objectLines(obj);
       std::cout << " -- No DDM Region information set." << "\n";
     }
+    // Each block is seen as it comes, also when the output is a pipe.
+    std::cout.flush();
     return;
   }
   header("Update", conn);

@@ -588,6 +588,21 @@ TEST_F(RprStandardFederate, RawBinaryRadioSignalTravelsBothWays) {
   EXPECT_EQ(v.at(L"SignalData"), "01020003");
   EXPECT_EQ(v.at(L"TacticalDataLinkType"), "0007");
   EXPECT_EQ(v.at(L"TDLMessageCount"), "0001");
+
+  // SignalData holds at least one octet: a signal without data goes
+  // without it, and its length says 0 bits.
+  DtSignalInteraction empty;
+  empty.setRadioId("Radio 24");
+  auto emptyOne = [&]() -> const Values* {
+    for (const auto& r : std_.received) {
+      auto h = r.second.find(L"HostRadioIndex");
+      if (h != r.second.end() && h->second == clean("526164696f203234 00")) return &r.second;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(until([&] { return emptyOne() != nullptr; }, [&] { ours_->sendStamped(empty); }));
+  EXPECT_EQ(emptyOne()->count(L"SignalData"), 0u);
+  EXPECT_EQ(emptyOne()->at(L"SignalDataLength"), "0000");
 }
 
 // The standard IFF class's attributes our IFF state has, as the standard's

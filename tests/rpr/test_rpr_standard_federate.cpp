@@ -485,6 +485,17 @@ TEST_F(RprStandardFederate, AnEmitterSystemFromTheStandardReachesOurList) {
   EXPECT_EQ(r->emitterName(), 1234);
   EXPECT_EQ(r->emitterIdNumber(), 7);
   EXPECT_EQ(r->eventId().globalId(), DtString("Quorvid"));
+
+  // An event identifier without its terminator and a position of two
+  // floats are refused; the values beside them are taken.
+  AttributeHandleValueMap lying = std_.attributeValues(
+      emitter, {{L"EventIdentifier", "000a 5175"}, {L"RelativePosition", floatHex(1) + floatHex(2)},
+                {L"EmitterIndex", "08"}});
+  ASSERT_TRUE(until([&] { return r->emitterIdNumber() == 8; },
+                    [&] { std_.rti->updateAttributeValues(o, lying, VariableLengthData()); }));
+  EXPECT_EQ(r->eventId().eventNum(), 9);
+  EXPECT_EQ(r->eventId().globalId(), DtString("Quorvid"));
+  EXPECT_EQ(r->location(), DtVector32(6.4f, -1, 0.5f));
 }
 
 TEST_F(RprStandardFederate, OurEmitterSystemHasTheStandardsBytes) {

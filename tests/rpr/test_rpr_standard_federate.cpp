@@ -629,7 +629,14 @@ const std::map<std::wstring, std::string> kIff = {
 
 TEST_F(RprStandardFederate, AnIffFromTheStandardReachesOurList) {
   DtReflectedIffList list(ours_.get());
-  ObjectClassHandle iff = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.IFF");
+  // A standard federate's transponder is a NatoIFFTransponder where the FOM
+  // has the class (the standard's own file), which we know as an IFF.
+  ObjectClassHandle iff;
+  try {
+    iff = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.IFF.NatoIFF.NatoIFFTransponder");
+  } catch (const NameNotFound&) {
+    iff = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.IFF");
+  }
   AttributeHandleSet names;
   for (const auto& e : kIff) names.insert(std_.rti->getAttributeHandle(iff, e.first));
   std_.rti->publishObjectClassAttributes(iff, names);

@@ -61,6 +61,12 @@ std::string doubleHex(double d) {
   return hexOf(b, 8);
 }
 
+std::string narrow(const std::wstring& w) {
+  std::string s;
+  for (wchar_t c : w) s += static_cast<char>(c);
+  return s;
+}
+
 // Values by member name, as hexadecimal text.
 typedef std::map<std::wstring, std::string> Values;
 
@@ -85,12 +91,12 @@ public:
     for (const wchar_t* n : names) s.insert(rti->getAttributeHandle(c, n));
     return s;
   }
-  AttributeHandleValueMap attributeValues(ObjectClassHandle c, const std::map<const wchar_t*, std::string>& v) {
+  AttributeHandleValueMap attributeValues(ObjectClassHandle c, const std::map<std::wstring, std::string>& v) {
     AttributeHandleValueMap m;
     for (const auto& e : v) m[rti->getAttributeHandle(c, e.first)] = value(e.second);
     return m;
   }
-  ParameterHandleValueMap parameterValues(InteractionClassHandle c, const std::map<const wchar_t*, std::string>& v) {
+  ParameterHandleValueMap parameterValues(InteractionClassHandle c, const std::map<std::wstring, std::string>& v) {
     ParameterHandleValueMap m;
     for (const auto& e : v) m[rti->getParameterHandle(c, e.first)] = value(e.second);
     return m;
@@ -443,6 +449,271 @@ TEST_F(RprStandardFederate, AnEnvironmentProcessFromTheStandardReachesOurList) {
   ASSERT_EQ(r->stateRecords().size(), 1u);
   EXPECT_EQ(r->stateRecords()[0].type, 259u);
   EXPECT_EQ(hexOf(r->stateRecords()[0].data.data(), r->stateRecords()[0].data.size()), clean(flare));
+}
+
+// Reflected attribute values of the first object that has attr.
+const Values* reflectedWith(const StandardFederate& f, const wchar_t* attr) {
+  for (const auto& r : f.reflected)
+    if (r.second.count(attr)) return &r.second;
+  return nullptr;
+}
+
+// The standard's values of an emitter system, written from its tables.
+const std::map<std::wstring, std::string> kEmitter = {
+    {L"EntityIdentifier", "0001 0002 0003"},
+    {L"HostObjectIdentifier", "484c416f626a6563743100"},  // "HLAobject1"
+    {L"RelativePosition", floatHex(6.4f) + floatHex(-1) + floatHex(0.5f)},
+    {L"EmitterFunctionCode", "0b"},                       // 11: ground-based radar... any code
+    {L"EmitterType", "04d2"},                             // 1234
+    {L"EmitterIndex", "07"},
+    {L"EventIdentifier", "0009 51756f72766964 00"}};  // 9, "Quorvid"
+
+TEST_F(RprStandardFederate, AnEmitterSystemFromTheStandardReachesOurList) {
+  DtReflectedEmitterSystemList list(ours_.get());
+  ObjectClassHandle emitter = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.EmitterSystem");
+  AttributeHandleSet names;
+  for (const auto& e : kEmitter) names.insert(std_.rti->getAttributeHandle(emitter, e.first));
+  std_.rti->publishObjectClassAttributes(emitter, names);
+  ObjectInstanceHandle o = std_.rti->registerObjectInstance(emitter);
+  AttributeHandleValueMap a = std_.attributeValues(emitter, kEmitter);
+  ASSERT_TRUE(until([&] { return list.first() && list.first()->esr()->eventId().eventNum() == 9; },
+                    [&] { std_.rti->updateAttributeValues(o, a, VariableLengthData()); }));
+  const DtEmitterSystemRepository* r = list.first()->esr();
+  EXPECT_EQ(r->emittingEntityId(), DtEntityIdentifier(1, 2, 3));
+  EXPECT_EQ(r->location(), DtVector32(6.4f, -1, 0.5f));
+  EXPECT_EQ(r->emitterFunction(), 11);
+  EXPECT_EQ(r->emitterName(), 1234);
+  EXPECT_EQ(r->emitterIdNumber(), 7);
+  EXPECT_EQ(r->eventId().globalId(), DtString("Quorvid"));
+
+  // An event identifier without its terminator and a position of two
+  // floats are refused; the values beside them are taken.
+  AttributeHandleValueMap lying = std_.attributeValues(
+      emitter, {{L"EventIdentifier", "000a 5175"}, {L"RelativePosition", floatHex(1) + floatHex(2)},
+                {L"EmitterIndex", "08"}});
+  ASSERT_TRUE(until([&] { return r->emitterIdNumber() == 8; },
+                    [&] { std_.rti->updateAttributeValues(o, lying, VariableLengthData()); }));
+  EXPECT_EQ(r->eventId().eventNum(), 9);
+  EXPECT_EQ(r->eventId().globalId(), DtString("Quorvid"));
+  EXPECT_EQ(r->location(), DtVector32(6.4f, -1, 0.5f));
+}
+
+TEST_F(RprStandardFederate, OurEmitterSystemHasTheStandardsBytes) {
+  ObjectClassHandle emitter = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.EmitterSystem");
+  std_.rti->subscribeObjectClassAttributes(
+      emitter, std_.attributes(emitter, {L"EntityIdentifier", L"RelativePosition", L"EmitterFunctionCode",
+                                         L"EmitterType", L"EmitterIndex", L"EventIdentifier"}));
+  DtEmitterSystemPublisher pub(ours_.get(), "Radar 7");
+  DtEmitterSystemRepository* esr = pub.esr();
+  esr->setEmittingEntityId(DtEntityIdentifier(1, 2, 3));
+  esr->setLocation(DtVector32(6.4f, -1, 0.5f));
+  esr->setEmitterFunction(11);
+  esr->setEmitterName(1234);
+  esr->setEmitterIdNumber(7);
+  esr->setEventId(DtEventId(9, "Quorvid"));
+  ASSERT_TRUE(until([&] { return reflectedWith(std_, L"EventIdentifier") != nullptr; }, [&] { pub.tick(); }));
+  const Values& v = *reflectedWith(std_, L"EventIdentifier");
+  for (const wchar_t* name : {L"EntityIdentifier", L"RelativePosition", L"EmitterFunctionCode", L"EmitterType",
+                              L"EmitterIndex", L"EventIdentifier"})
+    EXPECT_EQ(v.at(name), clean(kEmitter.at(name))) << narrow(name);
+}
+
+// The standard's values of a radio transmitter, written from its tables.
+const std::map<std::wstring, std::string> kTransmitter = {
+    {L"RadioInputSource", "05"},                           // loader
+    {L"EntityIdentifier", "0001 0002 0003"},
+    {L"RadioIndex", "0017"},                               // 23
+    {L"HostObjectIdentifier", "484c416f626a6563743700"},  // "HLAobject7"
+    {L"TransmitterOperationalStatus", "02"},               // transmitting
+    {L"Frequency", "00000000 0ee6b280"},                   // 250 MHz
+    {L"FrequencyBandwidth", floatHex(25000)},
+    {L"TransmittedPower", floatHex(40.5f)},
+    {L"EncryptionKeyIdentifier", "1388"},                  // 5000
+    {L"RFModulationSystemType", "0006"},                   // CCTT SINCGARS
+    {L"RelativePosition", floatHex(1) + floatHex(2) + floatHex(-3)}};
+
+TEST_F(RprStandardFederate, ARadioTransmitterFromTheStandardReachesOurList) {
+  DtReflectedRadioTransmitterList list(ours_.get());
+  ObjectClassHandle radio = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.RadioTransmitter");
+  AttributeHandleSet names;
+  for (const auto& e : kTransmitter) names.insert(std_.rti->getAttributeHandle(radio, e.first));
+  std_.rti->publishObjectClassAttributes(radio, names);
+  ObjectInstanceHandle o = std_.rti->registerObjectInstance(radio);
+  AttributeHandleValueMap a = std_.attributeValues(radio, kTransmitter);
+  ASSERT_TRUE(until([&] { return list.first() && list.first()->rtr()->radioIndex() == 23; },
+                    [&] { std_.rti->updateAttributeValues(o, a, VariableLengthData()); }));
+  const DtRadioTransmitterRepository* r = list.first()->rtr();
+  EXPECT_EQ(r->radioInputSource(), 5);
+  EXPECT_EQ(r->entityId(), DtEntityIdentifier(1, 2, 3));
+  EXPECT_EQ(r->hostObjectId(), DtString("HLAobject7"));
+  EXPECT_EQ(r->operationalStatus(), 2);
+  EXPECT_EQ(r->frequency(), 250000000u);
+  EXPECT_EQ(r->bandwidth(), 25000.0f);
+  EXPECT_EQ(r->power(), 40.5f);
+  EXPECT_EQ(r->encryptionKeyId(), 5000);
+  EXPECT_EQ(r->modulationSystem(), 6);
+  EXPECT_EQ(r->relativePosition(), DtVector32(1, 2, -3));
+}
+
+struct HeardSignals {
+  std::vector<DtSignalInteraction> signals;
+  static void signal(DtSignalInteraction* s, void* usr) { static_cast<HeardSignals*>(usr)->signals.push_back(*s); }
+};
+
+TEST_F(RprStandardFederate, RawBinaryRadioSignalTravelsBothWays) {
+  HeardSignals heard;
+  DtSignalInteraction::addCallback(ours_.get(), &HeardSignals::signal, &heard);
+  InteractionClassHandle raw = std_.rti->getInteractionClassHandle(L"HLAinteractionRoot.RadioSignal.RawBinaryRadioSignal");
+  std_.rti->publishInteractionClass(raw);
+  std_.rti->subscribeInteractionClass(raw);
+  // Five octets of which the sender states 36 bits.
+  ParameterHandleValueMap p = std_.parameterValues(raw, {{L"HostRadioIndex", "484c416f626a6563743700"},
+                                                         {L"DataRate", "00002580"},  // 9600 bit/s
+                                                         {L"SignalDataLength", "0024"},
+                                                         {L"SignalData", "48 00 6c 6c f0"},
+                                                         {L"TacticalDataLinkType", "0005"},
+                                                         {L"TDLMessageCount", "0003"}});
+  ASSERT_TRUE(until([&] { return !heard.signals.empty(); }, [&] { std_.rti->sendInteraction(raw, p, VariableLengthData()); }));
+  const DtSignalInteraction& s = heard.signals.front();
+  EXPECT_EQ(s.radioId(), DtString("HLAobject7"));
+  EXPECT_EQ(s.dataRate(), 9600u);
+  EXPECT_EQ(s.dataLength(), 36);
+  EXPECT_EQ(s.data(), std::string("\x48\x00\x6c\x6c\xf0", 5));
+  EXPECT_EQ(s.tdlType(), 5);
+  EXPECT_EQ(s.tdlMessageCount(), 3);
+
+  // And back, ours to the standard's.
+  DtSignalInteraction out;
+  out.setRadioId("Radio 23");
+  out.setDataRate(16000);
+  out.setData(std::string("\x01\x02\x00\x03", 4));
+  out.setTdlType(7);
+  out.setTdlMessageCount(1);
+  std_.received.clear();
+  ASSERT_TRUE(until([&] { return receivedOf(L"RadioSignal.RawBinaryRadioSignal") != nullptr; },
+                    [&] { ours_->sendStamped(out); }));
+  const Values& v = *receivedOf(L"RadioSignal.RawBinaryRadioSignal");
+  EXPECT_EQ(v.at(L"HostRadioIndex"), clean("526164696f203233 00"));
+  EXPECT_EQ(v.at(L"DataRate"), "00003e80");
+  EXPECT_EQ(v.at(L"SignalDataLength"), "0020");
+  EXPECT_EQ(v.at(L"SignalData"), "01020003");
+  EXPECT_EQ(v.at(L"TacticalDataLinkType"), "0007");
+  EXPECT_EQ(v.at(L"TDLMessageCount"), "0001");
+
+  // SignalData holds at least one octet: a signal without data goes
+  // without it, and its length says 0 bits.
+  DtSignalInteraction empty;
+  empty.setRadioId("Radio 24");
+  auto emptyOne = [&]() -> const Values* {
+    for (const auto& r : std_.received) {
+      auto h = r.second.find(L"HostRadioIndex");
+      if (h != r.second.end() && h->second == clean("526164696f203234 00")) return &r.second;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(until([&] { return emptyOne() != nullptr; }, [&] { ours_->sendStamped(empty); }));
+  EXPECT_EQ(emptyOne()->count(L"SignalData"), 0u);
+  EXPECT_EQ(emptyOne()->at(L"SignalDataLength"), "0000");
+}
+
+// The standard IFF class's attributes our IFF state has, as the standard's
+// tables write them.
+const std::map<std::wstring, std::string> kIff = {
+    {L"EntityIdentifier", "0004 0005 0006"},
+    {L"RelativePosition", floatHex(0.5f) + floatHex(0) + floatHex(-1.25f)},
+    {L"SystemIsOn", "01"},
+    {L"SystemIsOperational", "01"},
+    {L"SystemMode", "03"},   // normal
+    {L"SystemName", "0002"},  // generic Mark XII
+    {L"SystemType", "0009"}};  // Mark XIIA transponder
+
+TEST_F(RprStandardFederate, AnIffFromTheStandardReachesOurList) {
+  DtReflectedIffList list(ours_.get());
+  // A standard federate's transponder is a NatoIFFTransponder where the FOM
+  // has the class (the standard's own file), which we know as an IFF.
+  ObjectClassHandle iff;
+  try {
+    iff = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.IFF.NatoIFF.NatoIFFTransponder");
+  } catch (const NameNotFound&) {
+    iff = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.IFF");
+  }
+  AttributeHandleSet names;
+  for (const auto& e : kIff) names.insert(std_.rti->getAttributeHandle(iff, e.first));
+  std_.rti->publishObjectClassAttributes(iff, names);
+  ObjectInstanceHandle o = std_.rti->registerObjectInstance(iff);
+  AttributeHandleValueMap a = std_.attributeValues(iff, kIff);
+  ASSERT_TRUE(until([&] { return list.first() && list.first()->isr()->systemType() == 9; },
+                    [&] { std_.rti->updateAttributeValues(o, a, VariableLengthData()); }));
+  const DtIffStateRepository* r = list.first()->isr();
+  EXPECT_EQ(r->entityId(), DtEntityIdentifier(4, 5, 6));
+  EXPECT_EQ(r->antennaLocation(), DtVector32(0.5f, 0, -1.25f));
+  EXPECT_TRUE(r->systemOn());
+  EXPECT_TRUE(r->systemOperational());
+  EXPECT_EQ(r->systemMode(), 3);
+  EXPECT_EQ(r->systemName(), 2);
+}
+
+TEST_F(RprStandardFederate, OurIffHasTheStandardsBytes) {
+  ObjectClassHandle iff = std_.objectClass(L"HLAobjectRoot.EmbeddedSystem.IFF");
+  AttributeHandleSet names;
+  for (const auto& e : kIff) names.insert(std_.rti->getAttributeHandle(iff, e.first));
+  std_.rti->subscribeObjectClassAttributes(iff, names);
+  DtIffPublisher pub(DtIffSysTypeMarkXIIATransponder, ours_.get(), DtIffSysNameGenericMarkXII,
+                     DtEntityIdentifier(4, 5, 6), DtVector32(0.5f, 0, -1.25f), {DtMode1, DtMode3A}, "Transponder 1");
+  pub.isr()->setSystemOn(true);
+  pub.isr()->setSystemOperational(true);
+  pub.isr()->setSystemMode(3);
+  ASSERT_TRUE(until([&] { return reflectedWith(std_, L"SystemType") != nullptr; }, [&] { pub.tick(); }));
+  // Ours is an IFF.OstrelIFF; a standard federate knows it as an IFF.
+  ASSERT_EQ(std_.classes.size(), 1u);
+  EXPECT_EQ(std_.classes.begin()->second, iff);
+  const Values& v = *reflectedWith(std_, L"SystemType");
+  for (const auto& e : kIff) EXPECT_EQ(v.at(e.first), clean(e.second)) << narrow(e.first);
+}
+
+TEST_F(RprStandardFederate, OurEnvironmentProcessHasTheStandardsBytes) {
+  ObjectClassHandle process = std_.objectClass(L"HLAobjectRoot.EnvironmentProcess");
+  std_.rti->subscribeObjectClassAttributes(
+      process, std_.attributes(process, {L"ProcessIdentifier", L"Type", L"ModelType", L"EnvironmentProcessActive",
+                                         L"SequenceNumber", L"EnvironmentRecData"}));
+  DtEnvironmentProcessRepository* rep = new DtEnvironmentProcessRepository();
+  rep->setProcessId(DtEntityIdentifier(1, 2, 3));
+  rep->setEnvironmentType(DtEntityType(4, 2, 0, 1, 0, 0, 0));
+  rep->setModelType(1);
+  rep->setActive(true);
+  rep->setSequenceNumber(12);
+  // A point (PointRecord1Type: a world location), a bounding sphere (a
+  // location and a float32 radius: 28 bytes, so the next record is padded to
+  // 8) and a flare state record.
+  std::string point = doubleHex(1e6) + doubleHex(-2e6) + doubleHex(3e6);
+  std::string sphere = doubleHex(1) + doubleHex(2) + doubleHex(3) + floatHex(50);
+  std::string flare = clean("00000010 0201 00e1 01 02 00 00 00000003 00000001 0000 0000");
+  auto bytes = [](const std::string& hex) {
+    VariableLengthData d = value(hex);
+    return std::string(static_cast<const char*>(d.data()), d.size());
+  };
+  rep->setGeometryRecords({{655360u, bytes(point)}, {65536u, bytes(sphere)}});
+  rep->setStateRecords({{259u, bytes(flare)}});
+  DtObjectPublisher pub(ours_.get(), rep, new DtEnvironmentProcessRepository());
+  DtObjClassDesc* desc = ours_->fomDescription()->objClassByName("EnvironmentProcess");
+  ASSERT_NE(desc, nullptr);
+  ASSERT_TRUE(pub.setHlaObject("EnvironmentProcess",
+                               ours_->fomMapper()->stateEncoderFactory()->createEncoder(ours_.get(), desc),
+                               ours_->fomMapper()->stateDecoderFactory()->createDecoder(ours_.get(), desc)));
+  ASSERT_TRUE(until([&] { return reflectedWith(std_, L"EnvironmentRecData") != nullptr; }, [&] { pub.tick(); }));
+  const Values& v = *reflectedWith(std_, L"EnvironmentRecData");
+  EXPECT_EQ(v.at(L"ProcessIdentifier"), "000100020003");
+  EXPECT_EQ(v.at(L"Type"), "0402000001000000");
+  EXPECT_EQ(v.at(L"ModelType"), "01");
+  EXPECT_EQ(v.at(L"EnvironmentProcessActive"), "01");
+  EXPECT_EQ(v.at(L"SequenceNumber"), "000c");
+  // Count, padding to 8; per record: index, padding to 8, type, length of
+  // the alternative, the alternative; each record aligned to 8.
+  EXPECT_EQ(v.at(L"EnvironmentRecData"),
+            clean("00000003 00000000"
+                  " 00000000 00000000 000a0000 00000018 " + point +
+                  " 00000001 00000000 00010000 0000001c " + sphere +
+                  " 00000000 00000002 00000000 00000103 00000018 " + flare));
 }
 
 }  // namespace

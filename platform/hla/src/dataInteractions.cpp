@@ -65,6 +65,11 @@ RPR_PARAM(DataLength, "SignalDataLength", signal, std::uint64_t,
           x->setDataLength(static_cast<int>(v)))
 RPR_PARAM(SignalData, "SignalData", signal, std::string, DtRpr::encodeOctets(x->data()), DtRpr::decodeOctets(d, n, v),
           x->setRawData(v))
+// SignalData holds at least one octet: a signal without data goes without it.
+void encSignalDataIfAny(DtInteraction* i, DtParamHandleValuePairSet* p, const DtParameterHandle& h) {
+  DtSignalInteraction* x = signal(i);
+  if (x && !x->data().empty()) encSignalData(i, p, h);
+}
 RPR_PARAM(TdlType, "TacticalDataLinkType", signal, std::uint64_t,
           DtRpr::encodeUnsigned(static_cast<unsigned>(x->tdlType()), 2), DtRpr::decodeUnsigned(d, n, 2, v),
           x->setTdlType(static_cast<int>(v)))
@@ -233,7 +238,7 @@ void DtAddRprDataInteractionMapping(DtFomMapper& m) {
       {kSignalClass, "HostRadioIndex", encHostRadio, decHostRadio},
       {kSignalClass, "DataRate", encDataRate, decDataRate},
       {kSignalClass, "SignalDataLength", encDataLength, decDataLength},
-      {kSignalClass, "SignalData", encSignalData, decSignalData},
+      {kSignalClass, "SignalData", encSignalDataIfAny, decSignalData},
       {kSignalClass, "TacticalDataLinkType", encTdlType, decTdlType},
       {kSignalClass, "TDLMessageCount", encTdlCount, decTdlCount},
   };

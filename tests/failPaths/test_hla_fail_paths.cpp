@@ -1,7 +1,8 @@
 // The HLA programs on their failure paths, run as a user runs them: each RTI
 // service they call on their way in made to fail (QV_RTI_FAIL), a FOM without
-// the regions' dimensions, the RTI hub killed under them, and a start from
-// the build tree with nothing in the environment. None may end by an uncaught
+// the regions' dimensions or with attributes that name none, the RTI hub
+// killed under them, and a start from the build tree with nothing in the
+// environment. None may end by an uncaught
 // exception (status 134); each ends with its own text and status.
 #include <chrono>
 #include <csignal>
@@ -65,6 +66,23 @@ std::string withoutRegions(const std::string& file) {
   return text;
 }
 
+// The project's FOM file with its dimensions (routing spaces) declared but
+// named by no attribute or interaction class: every region is refused where
+// it is used.
+std::string unrouted(const std::string& file) {
+  std::string text = readFile(std::string(FOM_DIR) + "/" + file);
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0)
+    return std::regex_replace(text, std::regex("\\s+dimensions=\"[^\"]*\""), "");
+  size_t at = text.find("(objects");
+  if (at == std::string::npos) return text;
+  std::smatch m;
+  std::string head = text.substr(0, at), rest = text.substr(at);
+  for (auto it = head.cbegin(); std::regex_search(it, head.cend(), m, std::regex("\\(space ([A-Za-z0-9_]+)"));
+       it = m.suffix().first)
+    rest = std::regex_replace(rest, std::regex("\\s+" + m[1].str() + "\\b"), "");
+  return head + rest;
+}
+
 // A directory of the test's own, removed at the end.
 class TempDir {
 public:
@@ -84,6 +102,12 @@ private:
   std::string path_;
 };
 
+enum class Fom {
+  Own,        // the project's
+  NoRegions,  // without the regions' dimensions (withoutRegions)
+  Unrouted,   // the dimensions named by nothing (unrouted)
+};
+
 enum class Ending {
   Ends,      // ends by itself with the status
   RunsOn,    // keeps running (with its text said): q ends it with the status
@@ -94,7 +118,7 @@ struct FailCase {
   const char* program;
   const char* fedFile;      // the FED / FOM file the program names
   std::string failService;  // QV_RTI_FAIL, or empty
-  bool bareFom;             // its FOM file without the regions' dimensions
+  Fom fom;                  // the FOM file the program finds
   std::string text;         // said on standard output or error (empty: nothing asked)
   int status;
   Ending ending;
@@ -109,8 +133,8 @@ TEST_P(FailPath, EndsWithItsTextAndStatus) {
   TempDir dir;
   Env env = {{"QV_RTI_DOMAIN", domainFor(c.label)}};
   if (!c.failService.empty()) env.push_back({"QV_RTI_FAIL", c.failService});
-  if (c.bareFom) {
-    dir.write(c.fedFile, withoutRegions(c.fedFile));
+  if (c.fom != Fom::Own) {
+    dir.write(c.fedFile, c.fom == Fom::NoRegions ? withoutRegions(c.fedFile) : unrouted(c.fedFile));
     env.push_back({"QV_FOM_PATH", dir.path()});
   }
   ChildProcess p(c.program, {}, true, env, dir.path());
@@ -139,7 +163,7 @@ std::vector<FailCase> failCases() {
     const std::string ddm = "Exception Caught: Make sure that DDM is enabled.\n";
     const std::string frame = "Caught Unknown Exception in. int main(int, char**)[regionTalk.cpp:";
     auto add = [&](const std::string& service, const std::string& text, int status) {
-      cases.push_back({"regionTalk1516_" + service, REGION_TALK_1516, "example-ddm.xml", service, false, text, status,
+      cases.push_back({"regionTalk1516_" + service, REGION_TALK_1516, "example-ddm.xml", service, Fom::Own, text, status,
                        Ending::Ends});
     };
     add("createFederationExecution", noConn, 1);
@@ -153,8 +177,11 @@ std::vector<FailCase> failCases() {
     for (const char* s :
          {"registerObjectInstanceWithRegions", "updateAttributeValues", "evokeMultipleCallbacks", "setRangeBounds"})
       add(s, frame, 0);
-    cases.push_back({"regionTalk1516_noDimensions", REGION_TALK_1516, "example-ddm.xml", "", true, ddm, 0,
+    cases.push_back({"regionTalk1516_noDimensions", REGION_TALK_1516, "example-ddm.xml", "", Fom::NoRegions, ddm, 0,
                      Ending::Ends});
+    // Its registrations in the region refused: told, and it flies on unseen.
+    cases.push_back({"regionTalk1516_unrouted", REGION_TALK_1516, "example-ddm.xml", "", Fom::Unrouted,
+                     "Quorvid: RTI exception in registerObject: region ", 0, Ending::RunsOn});
   }
 #endif
 #if defined(REGION_TALK_13)
@@ -162,7 +189,7 @@ std::vector<FailCase> failCases() {
     const std::string ddm = "Exception Caught: Make sure that DDM is enabled.\n";
     const std::string frame = "Caught Unknown Exception in. int main(int, char**)[regionTalk.cpp:";
     auto add = [&](const std::string& service, const std::string& text, int status) {
-      cases.push_back({"regionTalk13_" + service, REGION_TALK_13, "example-ddm.fed", service, false, text, status,
+      cases.push_back({"regionTalk13_" + service, REGION_TALK_13, "example-ddm.fed", service, Fom::Own, text, status,
                        Ending::Ends});
     };
     add("joinFederationExecution", noConn, 1);
@@ -170,15 +197,17 @@ std::vector<FailCase> failCases() {
                           "notifyAboutRegionModification", "publishObjectClass"})
       add(s, ddm, 0);
     for (const char* s : {"registerObjectInstanceWithRegion", "updateAttributeValues", "tick"}) add(s, frame, 0);
-    cases.push_back({"regionTalk13_noRoutingSpace", REGION_TALK_13, "example-ddm.fed", "", true, ddm, 0,
+    cases.push_back({"regionTalk13_noRoutingSpace", REGION_TALK_13, "example-ddm.fed", "", Fom::NoRegions, ddm, 0,
                      Ending::Ends});
+    cases.push_back({"regionTalk13_unrouted", REGION_TALK_13, "example-ddm.fed", "", Fom::Unrouted,
+                     "Quorvid: RTI exception in registerObject: region ", 0, Ending::RunsOn});
   }
 #endif
 #if defined(REGION_LISTEN)
   {
     auto add = [&](const std::string& service, const std::string& text, int status, Ending ending) {
       cases.push_back(
-          {"regionListen_" + service, REGION_LISTEN, "example-ddm.xml", service, false, text, status, ending});
+          {"regionListen_" + service, REGION_LISTEN, "example-ddm.xml", service, Fom::Own, text, status, ending});
     };
     add("joinFederationExecution", noConn, 1, Ending::Ends);
     add("enableAttributeScopeAdvisorySwitch",
@@ -190,37 +219,41 @@ std::vector<FailCase> failCases() {
          {"getDimensionHandle", "getDimensionUpperBound", "createRegion", "setRangeBounds", "commitRegionModifications"})
       add(s, "Cannot create region: failure injected into " + std::string(s) + "\n", 0, Ending::RunsOn);
     add("subscribeObjectClassAttributesWithRegions", "", 0, Ending::RunsOn);
-    cases.push_back({"regionListen_noDimensions", REGION_LISTEN, "example-ddm.xml", "", true,
+    cases.push_back({"regionListen_noDimensions", REGION_LISTEN, "example-ddm.xml", "", Fom::NoRegions,
                      "Cannot create region: ", 0, Ending::RunsOn});
+    cases.push_back({"regionListen_unrouted", REGION_LISTEN, "example-ddm.xml", "", Fom::Unrouted,
+                     "Quorvid: RTI exception in subscribeObjectClass: region ", 0, Ending::RunsOn});
   }
 #endif
 #if defined(HYPERSPACE_TALK)
   {
     auto add = [&](const std::string& service) {
-      cases.push_back({"hyperspaceTalk_" + service, HYPERSPACE_TALK, "QuorvidMC02.fed", service, false,
+      cases.push_back({"hyperspaceTalk_" + service, HYPERSPACE_TALK, "QuorvidMC02.fed", service, Fom::Own,
                        "Caught exception: RTI::RTIinternalError: failure injected into " + service + "\n", 0,
                        Ending::Ends});
     };
     for (const char* s : {"getRoutingSpaceHandle", "getDimensionHandle", "createRegion",
                           "notifyAboutRegionModification", "publishObjectClass", "registerObjectInstanceWithRegion"})
       add(s);
-    cases.push_back({"hyperspaceTalk_noRoutingSpace", HYPERSPACE_TALK, "QuorvidMC02.fed", "", true,
+    cases.push_back({"hyperspaceTalk_noRoutingSpace", HYPERSPACE_TALK, "QuorvidMC02.fed", "", Fom::NoRegions,
                      "Caught exception: ", 0, Ending::Ends});
+    cases.push_back({"hyperspaceTalk_unrouted", HYPERSPACE_TALK, "QuorvidMC02.fed", "", Fom::Unrouted,
+                     "Quorvid: RTI exception in registerObject: region ", 0, Ending::Ends});
   }
 #endif
 #if defined(HLA_MONITOR_1516)
   {
     // Every failure past the join reaches the shutdown handler.
     cases.push_back({"hlaMonitor1516_joinFederationExecution", HLA_MONITOR_1516, "Ostrel-RPR2-1-10.xml",
-                     "joinFederationExecution", false, "", 1, Ending::Ends});
+                     "joinFederationExecution", Fom::Own, "", 1, Ending::Ends});
     cases.push_back({"hlaMonitor1516_subscribeObjectClassAttributes", HLA_MONITOR_1516, "Ostrel-RPR2-1-10.xml",
-                     "subscribeObjectClassAttributes", false,
+                     "subscribeObjectClassAttributes", Fom::Own,
                      "Shutting down: failure injected into subscribeObjectClassAttributes\n", 0, Ending::Ends});
   }
 #endif
 #if defined(HLA_MONITOR_13)
   cases.push_back({"hlaMonitor13_subscribeObjectClassAttributes", HLA_MONITOR_13, "Ostrel-RPR2-1-10.fed",
-                   "subscribeObjectClassAttributes", false,
+                   "subscribeObjectClassAttributes", Fom::Own,
                    "Shutting down: failure injected into subscribeObjectClassAttributes\n", 0,
                    Ending::Ends});
 #endif

@@ -139,6 +139,21 @@ TEST(HlaMonitor, FailedRegionEndsWith255) {
 }
 #endif
 
+#if defined(HLA_MONITOR_4)
+// Its default modules declare the dimensions X and Y, but the standard's
+// classes name none: the RTI refuses the lists' region, class by class, and
+// the monitor says so and runs on with its class subscriptions.
+TEST(HlaMonitor, RegionOnTheStandardsClassesIsRefusedAndItRunsOn) {
+  Env env = testEnv("unrouted");
+  auto m = monitor(HLA_MONITOR_4, {"--subWithDdm", "-x", "Unrouted"}, env);
+  ASSERT_TRUE(m->waitFor("Quorvid: RTI exception in subscribeObjectClass: region ", true)) << m->out() << m->err();
+  m->pump(1.0);
+  EXPECT_EQ(m->status(), -1) << "it ended: " << m->out() << m->err();
+  quitAll({m.get()});
+  EXPECT_EQ(m->status(), 0);
+}
+#endif
+
 #if defined(HLA_MONITOR_4) && defined(RTI_ADMIN)
 TEST(HlaMonitor, RtiShutdownEndsTheMonitor) {
   Env env = testEnv("shut");

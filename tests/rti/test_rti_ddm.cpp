@@ -255,6 +255,118 @@ TEST_F(Ddm1516, InteractionsWithRegions) {
   EXPECT_TRUE(b->take().empty());
 }
 
+// ------------------------------------------------- where a region may be used
+namespace {
+
+// A row of a region-context table: a service called with a region, and
+// whether the RTI refuses it as used out of its context.
+struct ContextCase {
+  const char* what;
+  std::function<void()> call;
+  bool refused;
+};
+
+void expectContext(const ContextCase& c) {
+  bool refused = false;
+  try {
+    c.call();
+  } catch (const RtiError& e) {
+    if (e.kind() != ErrorKind::InvalidRegionContext) {
+      ADD_FAILURE() << c.what << ": " << e.what();
+      return;
+    }
+    refused = true;
+  }
+  EXPECT_EQ(refused, c.refused) << c.what;
+}
+
+}  // namespace
+
+// IEEE 1516: a region's dimensions must be among the available dimensions of
+// every attribute it is used with (of the interaction class). Position and
+// Speed have X and Y, Emitter's Number X only, Label none; Fire has X and Y,
+// its subclass Burst and Chat none. Unsubscribing and unassociating never
+// look at the dimensions.
+TEST_F(Ddm1516, RegionsOnlyWhereTheirDimensionsAreAvailable) {
+  AttributeHandle label = a->f.getAttributeHandle(vehicle, "Label");
+  ObjectClassHandle emitter = a->f.getObjectClassHandle("Emitter");
+  AttributeHandle number = a->f.getAttributeHandle(emitter, "Number");
+  InteractionClassHandle fire = a->f.getInteractionClassHandle("Fire");
+  InteractionClassHandle burst = a->f.getInteractionClassHandle("Burst");
+  InteractionClassHandle chat = a->f.getInteractionClassHandle("Chat");
+  a->f.publishObjectClassAttributes(vehicle, {position, speed, label}, true);
+  a->f.publishObjectClassAttributes(emitter, {number}, true);
+  for (InteractionClassHandle i : {fire, burst, chat}) a->f.publishInteractionClass(i);
+  RegionHandle xy = region(*a, {0, 10}, {0, 10});
+  RegionHandle onlyX = a->f.createRegion({x});
+  ObjectInstanceHandle o = a->f.registerObjectInstance(vehicle, "Plain");
+  auto sets = [](AttributeSet attrs, RegionSet rs) { return std::vector<AttributeRegions>{{attrs, rs}}; };
+  Federate& f = a->f;
+  const ContextCase cases[] = {
+      {"subscribe Position in X,Y", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({position}, {xy})); }, false},
+      {"subscribe Position in X (a subset)", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({position}, {onlyX})); }, false},
+      {"subscribe Label in X", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({label}, {onlyX})); }, true},
+      {"subscribe Number (X) in X,Y", [&] { f.subscribeObjectClassAttributesWithRegions(emitter, sets({number}, {xy})); }, true},
+      {"subscribe Number in X", [&] { f.subscribeObjectClassAttributesWithRegions(emitter, sets({number}, {onlyX})); }, false},
+      {"subscribe Position and Label in X", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({position, label}, {onlyX})); }, true},
+      {"subscribe Position in X and in X,Y", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({position}, {onlyX, xy})); }, false},
+      {"unsubscribe Label in X", [&] { f.unsubscribeObjectClassAttributesWithRegions(vehicle, sets({label}, {onlyX})); }, false},
+      {"subscribe Fire in X,Y", [&] { f.subscribeInteractionClassWithRegions(fire, {xy}); }, false},
+      {"subscribe Burst (none, below Fire) in X", [&] { f.subscribeInteractionClassWithRegions(burst, {onlyX}); }, true},
+      {"subscribe Chat in X", [&] { f.subscribeInteractionClassWithRegions(chat, {onlyX}); }, true},
+      {"unsubscribe Chat in X", [&] { f.unsubscribeInteractionClassWithRegions(chat, {onlyX}); }, false},
+      {"send Fire in X", [&] { f.sendInteraction(fire, {}, "", nullptr, {onlyX}); }, false},
+      {"send Chat in X", [&] { f.sendInteraction(chat, {}, "", nullptr, {onlyX}); }, true},
+      {"send Chat without regions", [&] { f.sendInteraction(chat, {}, ""); }, false},
+      {"register Position and Speed in X,Y", [&] { f.registerObjectInstanceWithRegions(vehicle, sets({position, speed}, {xy})); }, false},
+      {"register Label in X", [&] { f.registerObjectInstanceWithRegions(vehicle, sets({label}, {onlyX})); }, true},
+      {"register Number in X,Y", [&] { f.registerObjectInstanceWithRegions(emitter, sets({number}, {xy})); }, true},
+      {"associate Speed in X", [&] { f.associateRegionsForUpdates(o, sets({speed}, {onlyX})); }, false},
+      {"associate Label in X", [&] { f.associateRegionsForUpdates(o, sets({label}, {onlyX})); }, true},
+      {"unassociate Label in X", [&] { f.unassociateRegionsForUpdates(o, sets({label}, {onlyX})); }, false},
+      {"request Position in X,Y", [&] { f.requestClassAttributeValueUpdateWithRegions(vehicle, sets({position}, {xy}), ""); }, false},
+      {"request Label in X", [&] { f.requestClassAttributeValueUpdate(vehicle, {label}, "", {onlyX}); }, true},
+  };
+  for (const auto& c : cases) expectContext(c);
+}
+
+// A refused call leaves everything as it was: no part of the subscription,
+// registration or association is made, no request goes.
+TEST_F(Ddm1516, ARefusedRegionChangesNothing) {
+  AttributeHandle label = a->f.getAttributeHandle(vehicle, "Label");
+  a->f.publishObjectClassAttributes(vehicle, {position, speed, label}, true);
+  RegionHandle sub = region(*b, {100, 200}, {100, 200});
+  std::vector<AttributeRegions> mixed{{{position}, {sub}}, {{label}, {sub}}};
+  EXPECT_EQ(kindOf([&] { b->f.subscribeObjectClassAttributesWithRegions(vehicle, mixed); }),
+            ErrorKind::InvalidRegionContext);
+  RegionHandle pub = region(*a, {150, 160}, {150, 160});
+  std::vector<AttributeRegions> pubMixed{{{position}, {pub}}, {{label}, {pub}}};
+  EXPECT_EQ(kindOf([&] { a->f.registerObjectInstanceWithRegions(vehicle, pubMixed, "Refused"); }),
+            ErrorKind::InvalidRegionContext);
+  ObjectInstanceHandle o = registerIn("Refused", pub);  // the name is still free
+  update(o, "v");
+  EXPECT_TRUE(b->take().empty()) << "a refused subscription delivers";
+  b->f.deleteRegion(sub);  // in use by nothing
+
+  ObjectInstanceHandle plain = a->f.registerObjectInstance(vehicle, "Plain");
+  RegionHandle other = region(*a, {0, 10}, {0, 10});
+  EXPECT_EQ(kindOf([&] {
+              a->f.associateRegionsForUpdates(plain, {AttributeRegions{{speed}, {other}}, AttributeRegions{{label}, {other}}});
+            }),
+            ErrorKind::InvalidRegionContext);
+  a->f.deleteRegion(other);  // no association was made
+
+  b->f.subscribeObjectClassAttributes(vehicle, {position, speed}, true);
+  b->take();
+  RegionHandle ask = region(*b, {0, 1000}, {0, 1000});
+  EXPECT_EQ(kindOf([&] {
+              b->f.requestClassAttributeValueUpdateWithRegions(
+                  vehicle, {AttributeRegions{{position}, {ask}}, AttributeRegions{{label}, {ask}}}, "");
+            }),
+            ErrorKind::InvalidRegionContext);
+  EXPECT_TRUE(a->take().empty()) << "a refused request asked for updates";
+}
+
 // ------------------------------------------------------- HLA 1.3 regions
 TEST(Ddm13, RoutingSpaceRegionsWithClosedExtents) {
   InProcessHub hub("CoreTest");
@@ -304,4 +416,45 @@ TEST(Ddm13, RoutingSpaceRegionsWithClosedExtents) {
   EXPECT_EQ(r.sentRegions[0].extents[0][0].range, (Range{200, 300}));
   EXPECT_EQ(r.sentRegions[0].extents[0][1].range, (Range{150, 150}));
   EXPECT_EQ(r.valueRegions[0], r.sentRegions[0].handle);
+}
+
+// HLA 1.3: a region must lie in the routing space the FED file gives the
+// attribute or interaction class; an attribute without one takes no region.
+// Position and Fire are routed in Geo, Label in none. Requesting updates
+// with a region names no such error in 1.3 and is not refused.
+TEST(Ddm13, RegionsOnlyInTheirRoutingSpace) {
+  InProcessHub hub("CoreTest");
+  Fed a(hub, FomFlavour::Hla13);
+  a.f.createFederationExecution("CoreTest", {testFom("CoreTest.fed")});
+  a.f.joinFederationExecution("CoreTest", "", "pub", {}, a.rec);
+  Federate& f = a.f;
+  ObjectClassHandle vehicle = f.getObjectClassHandle("Vehicle");
+  AttributeHandle position = f.getAttributeHandle(vehicle, "Position");
+  AttributeHandle label = f.getAttributeHandle(vehicle, "Label");
+  InteractionClassHandle fire = f.getInteractionClassHandle("Fire");
+  f.publishObjectClassAttributes(vehicle, {position, label}, true);
+  f.publishInteractionClass(fire);
+  RegionHandle geo = f.createRegion13(f.getRoutingSpaceHandle("Geo"), 1);
+  RegionHandle band = f.createRegion13(f.getRoutingSpaceHandle("Band"), 1);
+  ObjectInstanceHandle o = f.registerObjectInstance(vehicle, "Plain");
+  auto sets = [](AttributeSet attrs, RegionSet rs) { return std::vector<AttributeRegions>{{attrs, rs}}; };
+  const ContextCase cases[] = {
+      {"subscribe Position in Geo", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({position}, {geo})); }, false},
+      {"subscribe Position in Band", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({position}, {band})); }, true},
+      {"subscribe Label in Geo", [&] { f.subscribeObjectClassAttributesWithRegions(vehicle, sets({label}, {geo})); }, true},
+      {"unsubscribe Label in Geo", [&] { f.unsubscribeObjectClassAttributesWithRegions(vehicle, sets({label}, {geo})); }, false},
+      {"subscribe Fire in Geo", [&] { f.subscribeInteractionClassWithRegions(fire, {geo}); }, false},
+      {"subscribe Fire in Band", [&] { f.subscribeInteractionClassWithRegions(fire, {band}); }, true},
+      {"unsubscribe Fire in Band", [&] { f.unsubscribeInteractionClassWithRegions(fire, {band}); }, false},
+      {"send Fire in Geo", [&] { f.sendInteraction(fire, {}, "", nullptr, {geo}); }, false},
+      {"send Fire in Band", [&] { f.sendInteraction(fire, {}, "", nullptr, {band}); }, true},
+      {"register Position in Geo", [&] { f.registerObjectInstanceWithRegions(vehicle, sets({position}, {geo})); }, false},
+      {"register Position in Band", [&] { f.registerObjectInstanceWithRegions(vehicle, sets({position}, {band})); }, true},
+      {"register Label in Geo", [&] { f.registerObjectInstanceWithRegions(vehicle, sets({label}, {geo})); }, true},
+      {"associate Position in Geo", [&] { f.associateRegionsForUpdates(o, sets({position}, {geo})); }, false},
+      {"associate Label in Geo", [&] { f.associateRegionsForUpdates(o, sets({label}, {geo})); }, true},
+      {"unassociate Label in Band", [&] { f.unassociateRegionsForUpdates(o, sets({label}, {band})); }, false},
+      {"request Label in Band", [&] { f.requestClassAttributeValueUpdate(vehicle, {label}, "", {band}); }, false},
+  };
+  for (const auto& c : cases) expectContext(c);
 }

@@ -294,6 +294,74 @@ TEST_F(Hla13, RegionsArriveWithReflectionsAndInteractions) {
   pub.destroyFederationExecution("Regions");
 }
 
+// A region must lie in the routing space the FED file gives the attribute or
+// interaction class, or the service throws InvalidRegionContext; an attribute
+// without a space takes no region. In the probe FED Vector and Ping are
+// routed in Geo, Number in none. requestClassAttributeValueUpdateWithRegion
+// lists no such exception and is not refused.
+TEST_F(Hla13, RegionsOnlyInTheirRoutingSpace) {
+  RTI::RTIambassador rti;
+  NullFederateAmbassador amb;
+  rti.createFederationExecution("Spaces", kFom);
+  rti.joinFederationExecution("one", "Spaces", &amb);
+  RTI::ObjectClassHandle test = rti.getObjectClassHandle("Test");
+  RTI::AttributeHandle number = rti.getAttributeHandle("Number", test);
+  RTI::AttributeHandle vector = rti.getAttributeHandle("Vector", test);
+  RTI::InteractionClassHandle ping = rti.getInteractionClassHandle("Ping");
+  std::unique_ptr<RTI::AttributeHandleSet> numberSet(RTI::AttributeHandleSetFactory::create(1));
+  numberSet->add(number);
+  std::unique_ptr<RTI::AttributeHandleSet> vectorSet(RTI::AttributeHandleSetFactory::create(1));
+  vectorSet->add(vector);
+  std::unique_ptr<RTI::AttributeHandleSet> both(RTI::AttributeHandleSetFactory::create(2));
+  both->add(number);
+  both->add(vector);
+  rti.publishObjectClass(test, *both);
+  rti.publishInteractionClass(ping);
+  RTI::Region* geo = rti.createRegion(rti.getRoutingSpaceHandle("Geo"), 1);
+  RTI::Region* band = rti.createRegion(rti.getRoutingSpaceHandle("Band"), 1);
+  RTI::ObjectHandle object = rti.registerObjectInstance(test);
+  std::unique_ptr<RTI::ParameterHandleValuePairSet> params(RTI::ParameterSetFactory::create(1));
+  params->add(rti.getParameterHandle("Count", ping), "1", 1);
+  auto registerIn = [&](RTI::AttributeHandle attr, RTI::Region* region) {
+    RTI::AttributeHandle attrs[] = {attr};
+    RTI::Region* regions[] = {region};
+    rti.registerObjectInstanceWithRegion(test, attrs, regions, 1);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    bool refused;
+  } cases[] = {
+      {"subscribe Vector in Geo", [&] { rti.subscribeObjectClassAttributesWithRegion(test, *geo, *vectorSet); }, false},
+      {"subscribe Vector in Band", [&] { rti.subscribeObjectClassAttributesWithRegion(test, *band, *vectorSet); }, true},
+      {"subscribe Number in Geo", [&] { rti.subscribeObjectClassAttributesWithRegion(test, *geo, *numberSet); }, true},
+      {"subscribe Ping in Geo", [&] { rti.subscribeInteractionClassWithRegion(ping, *geo); }, false},
+      {"subscribe Ping in Band", [&] { rti.subscribeInteractionClassWithRegion(ping, *band); }, true},
+      {"send Ping in Geo", [&] { rti.sendInteractionWithRegion(ping, *params, "", *geo); }, false},
+      {"send Ping in Band", [&] { rti.sendInteractionWithRegion(ping, *params, "", *band); }, true},
+      {"register Vector in Geo", [&] { registerIn(vector, geo); }, false},
+      {"register Vector in Band", [&] { registerIn(vector, band); }, true},
+      {"register Number in Geo", [&] { registerIn(number, geo); }, true},
+      {"associate Vector in Geo", [&] { rti.associateRegionForUpdates(*geo, object, *vectorSet); }, false},
+      {"associate Number in Geo", [&] { rti.associateRegionForUpdates(*geo, object, *numberSet); }, true},
+      {"request Number in Band", [&] { rti.requestClassAttributeValueUpdateWithRegion(test, *numberSet, *band); }, false},
+  };
+  for (const Case& c : cases) {
+    bool refused = false;
+    try {
+      c.call();
+    } catch (const RTI::InvalidRegionContext&) {
+      refused = true;
+    } catch (const RTI::Exception& e) {
+      ADD_FAILURE() << c.what << ": " << text(e);
+      continue;
+    }
+    EXPECT_EQ(refused, c.refused) << c.what;
+  }
+  rti.resignFederationExecution(RTI::DELETE_OBJECTS);
+  rti.destroyFederationExecution("Spaces");
+}
+
 // The standard's rules a 1.3 RTI enforces: services called from inside a
 // callback are refused with ConcurrentAccessAttempted (name and handle
 // look-ups stay open); epsilon moves every time.

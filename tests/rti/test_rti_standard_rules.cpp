@@ -1,7 +1,8 @@
 // The standard's rules where a real RTI enforces them, in each IEEE 1516
 // flavour (one source, built once per flavour): RTI calls inside callbacks,
-// the joiner's time, integer time at the end of its axis, epsilon, and a
-// single evoke returning at its first callback.
+// the joiner's time, integer time at the end of its axis, epsilon, a single
+// evoke returning at its first callback, and regions used only where their
+// dimensions are available.
 #include <RTI/RTI1516.h>
 #include <RTI/NullFederateAmbassador.h>
 #if defined(RULES_2000)
@@ -203,6 +204,69 @@ TEST_F(StandardRules, CallsInsideCallbacksAllButEvoke) {
   EXPECT_TRUE(b.requestInsideCallback);
   EXPECT_TRUE(b.evokeRefusedInsideCallback);
   bravo->resignFederationExecution(NO_ACTION);
+  alpha->resignFederationExecution(DELETE_OBJECTS);
+}
+
+// A region whose dimensions are not all available for an attribute it is
+// used with (for the interaction class) is refused with InvalidRegionContext
+// by the services whose exceptions list it; unsubscribing and unassociating
+// do not look. The probe FOM: Test.Number has no dimensions, Test.Vector and
+// Ping have X and Y; Z belongs to nothing.
+TEST_F(StandardRules, RegionsOnlyWhereTheirDimensionsAreAvailable) {
+  Recorder a;
+  auto alpha = join(a, L"Alpha", true);
+  RTIambassador& rti = *alpha;
+  ObjectClassHandle test = rti.getObjectClassHandle(L"Test");
+  AttributeHandle number = rti.getAttributeHandle(test, L"Number");
+  AttributeHandle vector = rti.getAttributeHandle(test, L"Vector");
+  ping = rti.getInteractionClassHandle(L"Ping");
+  count = rti.getParameterHandle(ping, L"Count");
+  DimensionHandle x = rti.getDimensionHandle(L"X"), y = rti.getDimensionHandle(L"Y"), z = rti.getDimensionHandle(L"Z");
+  rti.publishObjectClassAttributes(test, AttributeHandleSet{number, vector});
+  rti.publishInteractionClass(ping);
+  RegionHandle xy = rti.createRegion(DimensionHandleSet{x, y});
+  RegionHandle onlyX = rti.createRegion(DimensionHandleSet{x});
+  RegionHandle xz = rti.createRegion(DimensionHandleSet{x, z});
+  rti.commitRegionModifications(RegionHandleSet{xy, onlyX, xz});
+  ObjectInstanceHandle object = rti.registerObjectInstance(test);
+  auto pairs = [](AttributeHandle attr, RegionHandle r) {
+    return AttributeHandleSetRegionHandleSetPairVector{{AttributeHandleSet{attr}, RegionHandleSet{r}}};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    bool refused;
+  } cases[] = {
+      {"subscribe Vector in X,Y", [&] { rti.subscribeObjectClassAttributesWithRegions(test, pairs(vector, xy)); }, false},
+      {"subscribe Vector in X,Z", [&] { rti.subscribeObjectClassAttributesWithRegions(test, pairs(vector, xz)); }, true},
+      {"subscribe Number in X", [&] { rti.subscribeObjectClassAttributesWithRegions(test, pairs(number, onlyX)); }, true},
+      {"unsubscribe Number in X", [&] { rti.unsubscribeObjectClassAttributesWithRegions(test, pairs(number, onlyX)); }, false},
+      {"subscribe Ping in X,Y", [&] { rti.subscribeInteractionClassWithRegions(ping, RegionHandleSet{xy}); }, false},
+      {"subscribe Ping in X,Z", [&] { rti.subscribeInteractionClassWithRegions(ping, RegionHandleSet{xz}); }, true},
+      {"unsubscribe Ping in X,Z", [&] { rti.unsubscribeInteractionClassWithRegions(ping, RegionHandleSet{xz}); }, false},
+      {"send Ping in X", [&] { rti.sendInteractionWithRegions(ping, pingValues(), RegionHandleSet{onlyX}, VariableLengthData()); }, false},
+      {"send Ping in X and X,Z", [&] { rti.sendInteractionWithRegions(ping, pingValues(), RegionHandleSet{onlyX, xz}, VariableLengthData()); }, true},
+      {"register Vector in X,Y", [&] { rti.registerObjectInstanceWithRegions(test, pairs(vector, xy)); }, false},
+      {"register Number in X", [&] { rti.registerObjectInstanceWithRegions(test, pairs(number, onlyX)); }, true},
+      {"associate Vector in X", [&] { rti.associateRegionsForUpdates(object, pairs(vector, onlyX)); }, false},
+      {"associate Vector in X,Z", [&] { rti.associateRegionsForUpdates(object, pairs(vector, xz)); }, true},
+      {"unassociate Number in X", [&] { rti.unassociateRegionsForUpdates(object, pairs(number, onlyX)); }, false},
+      {"request Vector in X,Y", [&] { rti.requestAttributeValueUpdateWithRegions(test, pairs(vector, xy), VariableLengthData()); }, false},
+      {"request Number in X", [&] { rti.requestAttributeValueUpdateWithRegions(test, pairs(number, onlyX), VariableLengthData()); }, true},
+  };
+  for (const Case& c : cases) {
+    bool refused = false;
+    try {
+      c.call();
+    } catch (InvalidRegionContext const&) {
+      refused = true;
+    } catch (Exception const& e) {
+      std::wstring text = e.what();
+      ADD_FAILURE() << c.what << ": " << text;
+      continue;
+    }
+    EXPECT_EQ(refused, c.refused) << c.what;
+  }
   alpha->resignFederationExecution(DELETE_OBJECTS);
 }
 

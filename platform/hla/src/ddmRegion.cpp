@@ -84,6 +84,18 @@ int DtDDMRegion::attributeHandleCount() const { return static_cast<int>(attrs_.s
 bool DtDDMRegion::hasAttributeHandles() const { return !attrs_.empty(); }
 
 namespace {
+// What a list subscribes through regions: the attributes the object root
+// declares (the privilege to delete) carry no values and no FOM routes them,
+// so an RTI refuses them with a region; they stay out unless nothing else is
+// asked for.
+DtAttributeHandleSet routedAttributes(DtExerciseConn* conn, const DtAttributeHandleSet& attrs) {
+  DtObjClassDesc* root = conn->fomDescription() ? conn->fomDescription()->rootObjectClass() : nullptr;
+  if (!root) return attrs;
+  DtAttributeHandleSet out = attrs;
+  for (const auto& a : root->attributes()) out.erase(a.second);
+  return out.empty() ? attrs : out;
+}
+
 // A bound pair in order (they may have been set in any order).
 std::pair<std::uint64_t, std::uint64_t> ordered(std::pair<std::uint64_t, std::uint64_t> b) {
   if (b.first > b.second) std::swap(b.first, b.second);
@@ -169,7 +181,7 @@ DtObjectInstanceHandle DtDdmRegisterObject(DtExerciseConn* conn, const DtObjectC
 
 void DtDdmSubscribeObjectClass(DtExerciseConn* conn, const DtObjectClassHandle& cls,
                                const DtAttributeHandleSet& attrs, const DtRegionSet& regions, bool passive) {
-  AttrSet13 set(attrs);
+  AttrSet13 set(routedAttributes(conn, attrs));
   for (RTI::Region* r : rtiRegions(regions))
     conn->rtiAmb()->subscribeObjectClassAttributesWithRegion(cls, *r, *set.set,
                                                              passive ? RTI::RTI_FALSE : RTI::RTI_TRUE);
@@ -281,7 +293,7 @@ void DtDdmSubscribeObjectClass(DtExerciseConn* conn, const DtObjectClassHandle& 
   DtRti::RegionHandleSet regs = rtiRegions(regions);
   if (regs.empty()) return;
   DtRti::AttributeHandleSetRegionHandleSetPairVector v;
-  v.push_back(std::make_pair(attrs, regs));
+  v.push_back(std::make_pair(routedAttributes(conn, attrs), regs));
   conn->rtiAmb()->subscribeObjectClassAttributesWithRegions(cls, v, !passive);
 }
 

@@ -642,8 +642,7 @@ public:
                                               AttributeHandleSetRegionHandleSetPairVector const& theSet,
                                               VariableLengthData const& theUserSuppliedTag) override {
     call("requestAttributeValueUpdateWithRegions", [&] {
-      for (auto const& p : toCore(theSet))
-        fed().requestClassAttributeValueUpdate(core(theClass), p.attributes, bytes(theUserSuppliedTag), p.regions);
+      fed().requestClassAttributeValueUpdateWithRegions(core(theClass), toCore(theSet), bytes(theUserSuppliedTag));
     });
   }
 

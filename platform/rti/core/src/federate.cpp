@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -355,6 +356,50 @@ public:
                        "region " + std::to_string(r) + " was not created by this federate");
       throw RtiError(ErrorKind::InvalidRegion, "region " + std::to_string(r) + " is not known");
     }
+  }
+
+  // Where a region may be used, as a real RTI refuses it otherwise: an IEEE
+  // 1516 region's dimensions must all be among the available dimensions the
+  // FOM gives the attribute or interaction class; an HLA 1.3 region must lie
+  // in the routing space the FED file gives it (none: no region at all).
+  void checkRegionContext(const RegionSet& rs, const std::vector<DimensionHandle>& available, SpaceHandle space,
+                          const std::function<std::string()>& user) const {
+    for (RegionHandle r : rs) {
+      const RegionInfo& info = regions.at(r).local;
+      if (info.space != kNoSpace) {
+        if (info.space == space) continue;
+        const Catalog::Space* in = cat().space(info.space);
+        throw RtiError(ErrorKind::InvalidRegionContext,
+                       "region " + std::to_string(r) + " lies in routing space " + (in ? in->name : "?") + ", " +
+                           user() +
+                           (space == kNoSpace ? " has no routing space"
+                                              : " is routed in " + cat().space(space)->name));
+      }
+      if (info.extents.empty()) continue;
+      for (const DimensionRange& d : info.extents.front()) {
+        if (std::binary_search(available.begin(), available.end(), d.dimension)) continue;
+        const Catalog::Dimension* dim = cat().dimension(d.dimension);
+        throw RtiError(ErrorKind::InvalidRegionContext, "region " + std::to_string(r) + " has dimension " +
+                                                            (dim ? dim->name : std::to_string(d.dimension)) +
+                                                            ", which " + user() + " does not have");
+      }
+    }
+  }
+
+  void checkAttributeRegionContext(ObjectClassHandle cls, const std::vector<AttributeRegions>& sets) const {
+    for (const AttributeRegions& s : sets)
+      for (AttributeHandle a : s.attributes) {
+        const Catalog::Attribute* at = cat().attribute(a);
+        checkRegionContext(s.regions, at->dimensions, at->space,
+                           [&] { return "attribute " + at->name + " of " + cat().objectClassName(cls, true); });
+      }
+  }
+
+  void checkInteractionRegionContext(InteractionClassHandle cls, const RegionSet& rs) const {
+    if (rs.empty()) return;
+    const Catalog::InteractionClass& ic = interactionClass(cls);
+    checkRegionContext(rs, ic.dimensions, ic.space,
+                       [&] { return "interaction class " + cat().interactionClassName(cls, true); });
   }
 
   std::vector<AttributeRegions> checkedSets(ObjectClassHandle cls, const std::vector<AttributeRegions>& sets) const {
@@ -995,7 +1040,9 @@ void Federate::subscribeObjectClassAttributesWithRegions(ObjectClassHandle cls,
                                                          const std::vector<AttributeRegions>& sets, bool passive) {
   FederateCore& c = *core_;
   c.requireJoined();
-  sendObjectSub(c, cls, wire::SetOp::AddRegions, c.checkedSets(cls, sets), passive);
+  std::vector<AttributeRegions> checked = c.checkedSets(cls, sets);
+  c.checkAttributeRegionContext(cls, checked);
+  sendObjectSub(c, cls, wire::SetOp::AddRegions, checked, passive);
 }
 
 void Federate::unsubscribeObjectClass(ObjectClassHandle cls) {
@@ -1032,6 +1079,7 @@ void Federate::subscribeInteractionClassWithRegions(InteractionClassHandle cls, 
   c.requireJoined();
   c.interactionClass(cls);
   c.ownRegions(regions);
+  c.checkInteractionRegionContext(cls, regions);
   sendInteractionSub(c, cls, wire::SetOp::AddRegions, regions, passive);
 }
 
@@ -1086,6 +1134,7 @@ ObjectInstanceHandle Federate::registerObjectInstanceWithRegions(ObjectClassHand
     for (AttributeHandle a : s.attributes)
       if (!std::binary_search(pub->second.begin(), pub->second.end(), a))
         throw RtiError(ErrorKind::AttributeNotPublished, "attribute handle " + std::to_string(a) + " is not published");
+  c.checkAttributeRegionContext(cls, checked);
   if (nameMustBeReserved && !name.empty() && !c.reservedNames.count(name))
     throw RtiError(ErrorKind::ObjectInstanceNameNotReserved, "object instance name " + name + " is not reserved");
   // Names beginning with "HLA" are the RTI's: as taken as a name in use
@@ -1202,15 +1251,25 @@ void Federate::requestAttributeValueUpdate(ObjectInstanceHandle object, const At
 
 void Federate::requestClassAttributeValueUpdate(ObjectClassHandle cls, const AttributeSet& attributes,
                                                 const Bytes& tag, const RegionSet& regions) {
+  requestClassAttributeValueUpdateWithRegions(cls, {AttributeRegions{attributes, regions}}, tag);
+}
+
+void Federate::requestClassAttributeValueUpdateWithRegions(ObjectClassHandle cls,
+                                                           const std::vector<AttributeRegions>& sets,
+                                                           const Bytes& tag) {
   FederateCore& c = *core_;
   c.requireJoined();
-  wire::RequestClassUpdateMsg m;
-  m.cls = cls;
-  m.attributes = c.classAttributes(cls, attributes);
-  m.tag = tag;
-  c.ownRegions(regions);
-  m.regions = regions;
-  c.post(wire::encode(m));
+  std::vector<AttributeRegions> checked = c.checkedSets(cls, sets);
+  // HLA 1.3 lists no region context error for this service.
+  if (c.flavour != FomFlavour::Hla13) c.checkAttributeRegionContext(cls, checked);
+  for (const AttributeRegions& s : checked) {
+    wire::RequestClassUpdateMsg m;
+    m.cls = cls;
+    m.attributes = s.attributes;
+    m.tag = tag;
+    m.regions = s.regions;
+    c.post(wire::encode(m));
+  }
 }
 
 namespace {
@@ -1223,6 +1282,7 @@ void associate(FederateCore& c, ObjectInstanceHandle object, const std::vector<A
     for (AttributeHandle a : s.attributes)
       if (!std::binary_search(o.owned.begin(), o.owned.end(), a))
         throw RtiError(ErrorKind::AttributeNotOwned, "attribute handle " + std::to_string(a) + " is not owned");
+  if (on) c.checkAttributeRegionContext(o.cls, checked);
   for (const AttributeRegions& s : checked)
     for (AttributeHandle a : s.attributes) {
       RegionSet& rs = o.updateRegions[a];
@@ -1284,6 +1344,7 @@ std::uint64_t Federate::sendInteraction(InteractionClassHandle cls, const Parame
                                                                     " is not defined for " +
                                                                     c.cat().interactionClassName(cls, true));
   c.ownRegions(regions);
+  c.checkInteractionRegionContext(cls, regions);
   std::uint64_t retraction = time ? c.nextRetraction++ : 0;
   wire::Writer w(wire::Type::Interaction);
   w.u32(cls);

@@ -137,7 +137,14 @@ enum class ErrorKind {
   RegionDoesNotContainSpecifiedDimension,
   InvalidRangeBound,
   InvalidExtent,           // 1.3: extent index out of range
-  InvalidRegionContext,    // region dimensions not available for the attribute / class
+  // A region used where its dimensions are not available (1516: not all among
+  // the FOM's dimensions of the attribute / interaction class; 1.3: not the
+  // routing space of the attribute / interaction class, or it has none).
+  // Refused by subscribe...WithRegions, registerObjectInstanceWithRegions,
+  // associateRegionsForUpdates, sendInteraction with regions and (1516 only)
+  // requestClassAttributeValueUpdate with regions; never by the unsubscribe
+  // and unassociate services.
+  InvalidRegionContext,
   RegionInUseForUpdateOrSubscription,
   InternalError,
 };
@@ -377,6 +384,9 @@ public:
   // Every instance of the class and its subclasses (in the regions, if any).
   void requestClassAttributeValueUpdate(ObjectClassHandle cls, const AttributeSet& attributes, const Bytes& tag,
                                         const RegionSet& regions = RegionSet());
+  // Every pair is checked before any request goes.
+  void requestClassAttributeValueUpdateWithRegions(ObjectClassHandle cls, const std::vector<AttributeRegions>& sets,
+                                                   const Bytes& tag);
 
   void associateRegionsForUpdates(ObjectInstanceHandle object, const std::vector<AttributeRegions>& sets);
   void unassociateRegionsForUpdates(ObjectInstanceHandle object, const std::vector<AttributeRegions>& sets);

@@ -158,6 +158,15 @@ TEST(HlaMonitor, RegionOnTheStandardsClassesIsRefusedAndItRunsOn) {
 TEST(HlaMonitor, RtiShutdownEndsTheMonitor) {
   Env env = testEnv("shut");
   auto m = monitor(HLA_MONITOR_4, {"-x", "ShutMe"}, env);
+  // On a loaded machine the monitor may not have joined yet: a shutdown
+  // before its join would end no one.
+  bool joined = false;
+  for (int i = 0; i < 100 && !joined; ++i) {
+    ChildProcess list(RTI_ADMIN, {"ShutMe", "list"}, false, env);
+    joined = list.ended() && list.status() == 0 && list.out().find("federate ") != std::string::npos;
+    if (!joined) m->pump(0.2);
+  }
+  ASSERT_TRUE(joined) << m->out() << m->err();
   ChildProcess admin(RTI_ADMIN, {"ShutMe", "shutdown"}, false, env);
   ASSERT_TRUE(admin.ended());
   ASSERT_TRUE(m->waitFor("Shutting down: ", true)) << m->out() << m->err();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <entityWatcher.h>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
@@ -66,37 +67,17 @@ private:
 // counted while counting is on.
 class HlaCounter {
 public:
-  HlaCounter() {
-    DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_BAD_ARGUMENT;
-    conn_.reset(new DtExerciseConn("Tarnuvo-2025", "TrafficCounter", static_cast<DtFomMapper*>(nullptr),
-                                   "Ostrel-RPR2-1-10.xml", &status));
-    if (status != DtExerciseConn::DtINIT_SUCCESS) return;
-    list_.reset(new DtReflectedEntityList(conn_.get()));
-    conn_->addDiscoverObjectCallback("BaseEntity", &HlaCounter::discovered, this);
-    ok_ = true;
-  }
-  ~HlaCounter() {
-    if (ok_) conn_->removeDiscoverObjectCallback("BaseEntity", &HlaCounter::discovered, this);
-  }
-  bool ok() const { return ok_; }
-  void pump() { conn_->drainInput(0.005, 0.0); }
-  long entities() const { return discovered_; }
+  HlaCounter() : watcher_("TrafficCounter", [this](const DtStateMsg&, DtHlaObject*) {
+    if (counting) ++count;
+  }) {}
+  bool ok() const { return watcher_.ok(); }
+  void pump() { watcher_.conn()->drainInput(0.005, 0.0); }
+  long entities() const { return watcher_.entities(); }
   bool counting = false;
   long count = 0;
 
 private:
-  static void discovered(DtHlaObject* obj, void* usr) {
-    ++static_cast<HlaCounter*>(usr)->discovered_;
-    obj->addUpdateCallback(&HlaCounter::reflected, usr);
-  }
-  static void reflected(const DtStateMsg&, DtHlaObject*, void* usr) {
-    HlaCounter* self = static_cast<HlaCounter*>(usr);
-    if (self->counting) ++self->count;
-  }
-  std::unique_ptr<DtExerciseConn> conn_;
-  std::unique_ptr<DtReflectedEntityList> list_;
-  bool ok_ = false;
-  long discovered_ = 0;
+  EntityWatcher watcher_;
 };
 
 double hlaRate = -1.0, disRate = -1.0;

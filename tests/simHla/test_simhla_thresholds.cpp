@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <entityWatcher.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,41 +62,26 @@ private:
 // and of those carrying Marking, of every entity.
 class SpatialCounter {
 public:
-  SpatialCounter() {
-    DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_BAD_ARGUMENT;
-    conn_.reset(new DtExerciseConn("Tarnuvo-2025", "Counter", static_cast<DtFomMapper*>(nullptr),
-                                   "Ostrel-RPR2-1-10.xml", &status));
-    if (status != DtExerciseConn::DtINIT_SUCCESS) return;
-    list_.reset(new DtReflectedEntityList(conn_.get()));
-    conn_->addDiscoverObjectCallback("BaseEntity", &SpatialCounter::discovered, this);
-    ok_ = true;
-  }
-  ~SpatialCounter() {
-    if (ok_) conn_->removeDiscoverObjectCallback("BaseEntity", &SpatialCounter::discovered, this);
-  }
-  bool ok() const { return ok_; }
+  SpatialCounter() : watcher_("Counter", [this](const DtStateMsg& msg, DtHlaObject* obj) {
+    for (const auto& p : msg.handleMap()) {
+      const char* name = obj->classDesc() ? obj->classDesc()->attributeName(p.first) : nullptr;
+      if (!name) continue;
+      if (std::string(name) == "Spatial") spatial_.push_back(Clock::now());
+      if (std::string(name) == "Marking") marking_.push_back(Clock::now());
+    }
+  }) {}
+  bool ok() const { return watcher_.ok(); }
   void pump() {
-    conn_->clock()->setSimTime(conn_->clock()->elapsedRealTime());
-    conn_->drainInput(0.01, 0.0);
+    DtExerciseConn* conn = watcher_.conn();
+    conn->clock()->setSimTime(conn->clock()->elapsedRealTime());
+    conn->drainInput(0.01, 0.0);
   }
   const std::vector<Clock::time_point>& spatial() const { return spatial_; }
   const std::vector<Clock::time_point>& marking() const { return marking_; }
 
 private:
-  static void discovered(DtHlaObject* obj, void* usr) { obj->addUpdateCallback(&SpatialCounter::reflected, usr); }
-  static void reflected(const DtStateMsg& msg, DtHlaObject* obj, void* usr) {
-    SpatialCounter* self = static_cast<SpatialCounter*>(usr);
-    for (const auto& p : msg.handleMap()) {
-      const char* name = obj->classDesc() ? obj->classDesc()->attributeName(p.first) : nullptr;
-      if (!name) continue;
-      if (std::string(name) == "Spatial") self->spatial_.push_back(Clock::now());
-      if (std::string(name) == "Marking") self->marking_.push_back(Clock::now());
-    }
-  }
-  std::unique_ptr<DtExerciseConn> conn_;
-  std::unique_ptr<DtReflectedEntityList> list_;
-  bool ok_ = false;
   std::vector<Clock::time_point> spatial_, marking_;
+  EntityWatcher watcher_;
 };
 
 size_t countWithin(const std::vector<Clock::time_point>& times, Clock::time_point from, Clock::time_point to) {

@@ -11,20 +11,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <qvBinding.h>
+#include <rprFomFile.h>
 #include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-#if defined(DtHLA13)
-const char* const kFedFile = "Ostrel-RPR2-1-10.fed";
-#elif defined(DtHLA1516E) || defined(DtHLA4)
-const char* const kFedFile = "RPR_FOM_v2.0_1516-2010.xml";
-#else
-const char* const kFedFile = "Ostrel-RPR2-1-10.xml";
-#endif
 
 const double kDeg = 3.141592653589793 / 180.0;
 typedef std::set<std::string> Names;
@@ -113,7 +106,7 @@ protected:
   }
   std::unique_ptr<DtExerciseConn> join(const char* name) {
     DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_BAD_ARGUMENT;
-    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("HlaThresholds", name, nullptr, kFedFile, &status));
+    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("HlaThresholds", name, nullptr, kRprFomFile, &status));
   }
   bool until(const std::function<bool()>& done, double seconds = 30) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

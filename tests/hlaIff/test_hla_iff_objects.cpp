@@ -7,19 +7,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <qvBinding.h>
+#include <rprFomFile.h>
 #include <string>
 #include <unistd.h>
 #include "iffTalkSetup.h"
 
 namespace {
-
-#if defined(DtHLA13)
-const char* const kFedFile = "Ostrel-RPR2-1-10.fed";
-#elif defined(DtHLA1516E) || defined(DtHLA4)
-const char* const kFedFile = "RPR_FOM_v2.0_1516-2010.xml";
-#else
-const char* const kFedFile = "Ostrel-RPR2-1-10.xml";
-#endif
 
 class HlaIffObjects : public ::testing::Test {
 protected:
@@ -38,10 +31,10 @@ protected:
     DtExerciseConn::InitializationStatus status = DtExerciseConn::DtINIT_BAD_ARGUMENT;
 #if defined(DtHLA1516E) || defined(DtHLA4)
     // Interrogations, replies, aerodromes and the IFF state are in our module.
-    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("IffObjects", name, name, kFedFile, nullptr, "",
+    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("IffObjects", name, name, kRprFomFile, nullptr, "",
                                                               {"Ostrel-Extensions_1516-2010.xml"}, &status));
 #else
-    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("IffObjects", name, nullptr, kFedFile, &status));
+    return std::unique_ptr<DtExerciseConn>(new DtExerciseConn("IffObjects", name, nullptr, kRprFomFile, &status));
 #endif
   }
   bool until(const std::function<bool()>& done, const std::function<void()>& step = [] {}, double seconds = 20) {

@@ -169,6 +169,41 @@ TEST(Container, ZeroAndLimitsBelowMinusOneMeanAutomatic) {
   }
 }
 
+// With two threads, item 0 waits until the last item of the first half has
+// run: the thread that holds item 0 cannot go on with its own items, so the
+// other thread must take them over.
+TEST(Container, ItemsBehindABusyItemAreTakenOverByAnotherThread) {
+  const int count = 400;
+  struct Waiter {
+    std::atomic<bool>* lastOfFirstHalfRan;
+    int number;
+    bool gaveUp = false;
+    void run() {
+      if (number == count / 2 - 1) lastOfFirstHalfRan->store(true);
+      if (number != 0) return;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!lastOfFirstHalfRan->load()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          gaveUp = true;
+          return;
+        }
+        std::this_thread::yield();
+      }
+    }
+  };
+  std::atomic<bool> lastOfFirstHalfRan{false};
+  std::vector<std::unique_ptr<Waiter>> items;
+  DtParallelExecutionContainer<Waiter> box;
+  box.setMaxNumberThreads(2);
+  for (int i = 0; i < count; ++i) {
+    items.emplace_back(new Waiter{&lastOfFirstHalfRan, i});
+    box.add(items.back().get());
+  }
+  box.executeMethod(&Waiter::run);
+  EXPECT_FALSE(items[0]->gaveUp);
+  EXPECT_TRUE(lastOfFirstHalfRan.load());
+}
+
 TEST(Container, EndMarkerRunsWhenAPassThrows) {
   Record record;
   std::vector<std::unique_ptr<Item>> items;

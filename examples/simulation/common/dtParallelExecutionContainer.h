@@ -5,12 +5,15 @@
 // them. The containers hold pointers only; their owner decides
 // when the items are deleted (deleteAndClear).
 #pragma once
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
 #include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
 #include <unordered_set>
 #include <vector>
 
@@ -137,6 +140,31 @@ private:
     const size_t n = items_.size();
     tbb::task_arena& arena = arenaForThisPass();
     beginParallel();
+    try {
+      if (n > 0) arena.execute([&]() { runShares(n, arena.max_concurrency(), body); });
+    } catch (...) {
+      // The section must close even when an item throws.
+      endParallel();
+      throw;
+    }
+    endParallel();
+  }
+
+  // Each of the arena's threads runs its own share of the items, a few at a
+  // time, then helps with the shares of the others. A share stays with its
+  // thread from pass to pass, so its items stay in that thread's cache, and a
+  // fast core takes over what a slow one has not started. oneTBB's automatic
+  // partitioner cuts a thousand cheap items into hundreds of tasks, each
+  // costing about as much to hand out as its items take to run.
+  template <class Body>
+  void runShares(size_t n, int threads, const Body& body) {
+    if (shares_.size() < static_cast<size_t>(threads)) shares_ = std::vector<Share>(threads);
+    const size_t t = static_cast<size_t>(threads);
+    const size_t chunk = std::max<size_t>(1, std::min<size_t>(kMaxChunk, n / (t * kChunksPerShare)));
+    for (size_t k = 0; k < t; ++k) {
+      shares_[k].next.store(n * k / t, std::memory_order_relaxed);
+      shares_[k].end = n * (k + 1) / t;
+    }
 #if defined(DT_THREAD_CHECK)
     // Tokens at fixed addresses: a worker takes the pass over before it reads
     // anything the calling thread wrote, the lambda's captures included.
@@ -146,33 +174,36 @@ private:
     struct HandBack {
       ~HandBack() { DtThreadCheckHandOver(&fromWorkers); }
     };
+    struct TakeBack {
+      ~TakeBack() { DtThreadCheckTakeOver(&fromWorkers); }
+    };
 #endif
-    try {
+    auto work = [&](const tbb::blocked_range<int>& tasks) {
 #if defined(DT_THREAD_CHECK)
-      auto checked = [&](const tbb::blocked_range<size_t>& range) {
-        DtThreadCheckTakeOver(&toWorkers);
-        HandBack back;
-        body(range);
-      };
-      DtThreadCheckHandOver(&toWorkers);
-      arena.execute([&]() {
-        if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), checked, tbb::auto_partitioner());
-      });
-      DtThreadCheckTakeOver(&fromWorkers);
-#else
-      arena.execute([&]() {
-        if (n > 0) tbb::parallel_for(tbb::blocked_range<size_t>(0, n, 1), body, tbb::auto_partitioner());
-      });
+      DtThreadCheckTakeOver(&toWorkers);
+      HandBack back;
 #endif
-    } catch (...) {
+      int own = tbb::this_task_arena::current_thread_index();
+      if (own < 0 || own >= threads) own = tasks.begin();
+      for (int j = 0; j < threads; ++j) {
+        Share& share = shares_[static_cast<size_t>((own + j) % threads)];
+        // Look before taking: reading a finished share leaves its line
+        // shared, where taking would bounce it between the threads that
+        // finish last.
+        while (share.next.load(std::memory_order_relaxed) < share.end) {
+          // Once an item has thrown, the pass stops handing out items.
+          if (tbb::is_current_task_group_canceling()) return;
+          const size_t first = share.next.fetch_add(chunk, std::memory_order_relaxed);
+          if (first >= share.end) break;
+          body(tbb::blocked_range<size_t>(first, std::min(first + chunk, share.end), 1));
+        }
+      }
+    };
 #if defined(DT_THREAD_CHECK)
-      DtThreadCheckTakeOver(&fromWorkers);
+    DtThreadCheckHandOver(&toWorkers);
+    TakeBack takeBack;
 #endif
-      // The section must close even when an item throws.
-      endParallel();
-      throw;
-    }
-    endParallel();
+    tbb::parallel_for(tbb::blocked_range<int>(0, threads, 1), work, tbb::static_partitioner());
   }
 
   // Building an arena and starting its workers costs more than a pass over
@@ -188,6 +219,18 @@ private:
     return *arena_;
   }
 
+  // The items [next, end) of one share not yet handed out; next runs past end
+  // once the share is done.
+  struct alignas(64) Share {
+    std::atomic<size_t> next{0};
+    size_t end = 0;
+    Share() {}
+    Share(const Share&) {}
+  };
+  static constexpr size_t kChunksPerShare = 8;
+  static constexpr size_t kMaxChunk = 64;
+
+  std::vector<Share> shares_;
   std::vector<T*> items_;
   bool parallel_;
   int maxNumberThreads_;

@@ -26,6 +26,10 @@ extern "C" const char* __tsan_default_suppressions() {
          "race:mark_task_stolen\n"
          "race:affinity_slot\n"
          "race:offer_work\n"
-         "race:is_divisible\n";
+         "race:is_divisible\n"
+         // The copies of a pass's task body that oneTBB makes on the calling
+         // thread after the hand-over, read as each task starts; only the
+         // body's own frame, not the items' member functions it calls.
+         "race_top:runShares\n";
 }
 #endif

@@ -224,8 +224,6 @@ private:
   struct alignas(64) Share {
     std::atomic<size_t> next{0};
     size_t end = 0;
-    Share() {}
-    Share(const Share&) {}
   };
   static constexpr size_t kChunksPerShare = 8;
   static constexpr size_t kMaxChunk = 64;

@@ -8,16 +8,22 @@
 //             shared connection.
 // Printed at the end: each parallel speed-up, and that speed-up as a fraction
 // of the threads the arena may use (goal for simulate at 1,000 aircraft: at
-// least 0.5 x threads). UDP port 24050 (unicast to 127.0.0.1).
+// least 0.5 x threads). Beside the simulate pass, the same pass on threads
+// that spin between passes and run equal shares with no scheduler at all:
+// the best this machine gives for a pass this short, whatever the container
+// does. UDP port 24050 (unicast to 127.0.0.1).
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <dtVehicleSim.h>
+#include <immintrin.h>
 #include <map>
 #include <memory>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/task_arena.h>
 #include <qvdis/inetAddr.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +55,7 @@ public:
     publishers_.clear();
   }
   void simulate() { vehicles_.executeMethod(&DtVehicleSim::simulate); }
+  std::vector<DtVehicleSim*> vehicles() { return std::vector<DtVehicleSim*>(vehicles_.begin(), vehicles_.end()); }
   void tick() { publishers_.tick(); }
   void send() { publishers_.forceUpdate(); }
   // The next frame's time, and the aircraft moved to it (serially).
@@ -70,6 +77,43 @@ void BM_Simulate(benchmark::State& state) {
   Fleet fleet(state.range(0) != 0, static_cast<int>(state.range(1)));
   for (auto _ : state) fleet.simulate();
   state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+// The simulate pass on threads of its own that spin between passes, each with
+// an equal share, the calling thread included: no scheduler, no hand-out.
+void BM_SimulateSpinning(benchmark::State& state) {
+  Fleet fleet(false, static_cast<int>(state.range(0)));
+  const std::vector<DtVehicleSim*> items = fleet.vehicles();
+  const size_t n = items.size(), threads = static_cast<size_t>(tbb::info::default_concurrency());
+  auto share = [&](size_t k) {
+    for (size_t i = n * k / threads; i < n * (k + 1) / threads; ++i) items[i]->simulate();
+  };
+  alignas(64) std::atomic<long> pass{0};
+  alignas(64) std::atomic<size_t> done{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> spinners;
+  for (size_t k = 1; k < threads; ++k)
+    spinners.emplace_back([&, k] {
+      for (long seen = 0;;) {
+        long now;
+        while ((now = pass.load(std::memory_order_acquire)) == seen) {
+          if (stop.load(std::memory_order_relaxed)) return;
+          _mm_pause();
+        }
+        seen = now;
+        share(k);
+        done.fetch_add(1, std::memory_order_acq_rel);
+      }
+    });
+  for (auto _ : state) {
+    done.store(0, std::memory_order_relaxed);
+    pass.fetch_add(1, std::memory_order_acq_rel);
+    share(0);
+    while (done.load(std::memory_order_acquire) != threads - 1) _mm_pause();
+  }
+  stop = true;
+  for (std::thread& t : spinners) t.join();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_Tick(benchmark::State& state) {
@@ -97,6 +141,7 @@ void fleetArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Simulate)->Apply(fleetArgs);
+BENCHMARK(BM_SimulateSpinning)->ArgName("aircraft")->Arg(kFleetSizes[0])->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick)->Apply(fleetArgs);
 BENCHMARK(BM_Send)->Apply(fleetArgs);
 
@@ -128,6 +173,12 @@ public:
                     "= %.2f x threads%s\n",
                     pass + 3, n, serial->second, parallel->second, speedUp, threads, speedUp / threads,
                     goal ? (speedUp >= 0.5 * threads ? " (goal >= 0.50: met)" : " (goal >= 0.50: NOT met)") : "");
+        auto spinning = nanos_.find("BM_SimulateSpinning/aircraft:" + std::to_string(n) + "/real_time");
+        if (goal && spinning != nanos_.end() && spinning->second > 0)
+          std::printf("  the same pass on spinning threads with no scheduler: %.1f us = %.2f x threads; "
+                      "the container reaches %.0f%% of that\n",
+                      spinning->second, serial->second / spinning->second / threads,
+                      100.0 * spinning->second / parallel->second);
       }
   }
 

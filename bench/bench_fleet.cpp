@@ -9,9 +9,11 @@
 // Printed at the end: each parallel speed-up, and that speed-up as a fraction
 // of the threads the arena may use (goal for simulate at 1,000 aircraft: at
 // least 0.5 x threads). Beside the simulate pass, the same pass on threads
-// that spin between passes and run equal shares with no scheduler at all:
-// the best this machine gives for a pass this short, whatever the container
-// does. UDP port 24050 (unicast to 127.0.0.1).
+// that spin between passes and run fixed equal shares with no scheduler at
+// all: what this machine gives a pass this short with no scheduling cost, so
+// that the container's own cost shows apart from the machine's. Fixed shares
+// wait for the slowest core, so on uneven cores the container can beat it.
+// UDP port 24050 (unicast to 127.0.0.1).
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,12 +31,13 @@ protected:
     env.insert(env.end(), extra.begin(), extra.end());
     return Process(new ChildProcess(program, args, true, env));
   }
-  static int count(const std::string& out, const std::string& prefix) {
-    std::istringstream in(out);
-    std::string l;
-    int n = 0;
-    while (std::getline(in, l)) n += l.compare(0, prefix.size(), prefix) == 0;
-    return n;
+  // The lines of out that start with prefix; a line still being written is
+  // left out.
+  static std::vector<std::string> lines(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+      if (out.compare(at, prefix.size(), prefix) == 0) found.push_back(out.substr(at, end - at));
+    return found;
   }
   std::string domain_;
 };
@@ -45,18 +46,28 @@ protected:
 
 TEST_F(CoreProbes, FlavoursMeetInOneFederation) {
   // An IEEE 1516-2000 publisher creates the federation from a 2000 object
-  // model, which every flavour reads.
-  Process pub = probe(PROBE_HLA1516, {"-p", "Test", "-I", "Ping", "-o", "Thing", "-u", "5", "--interval", "0.3"});
+  // model, which every flavour reads. It updates until stopped: a subscriber
+  // that joins after a few updates still gets the next ones.
+  Process pub = probe(PROBE_HLA1516, {"-p", "Test", "-I", "Ping", "-o", "Thing", "-u", "0", "--interval", "0.1"});
   ASSERT_TRUE(pub->waitForLine("joined qvRtiProbe")) << pub->out() << pub->err();
   std::vector<Process> subs;
   for (const char* program : {PROBE_HLA13, PROBE_HLA1516E, PROBE_HLA4})
     subs.push_back(probe(program, {"-s", "Test", "-i", "Ping"}));
   for (auto& s : subs) ASSERT_TRUE(s->waitForLine("joined qvRtiProbe")) << s->out() << s->err();
-  ASSERT_TRUE(pub->waitForLine("update 5", false, 30.0)) << pub->out() << pub->err();
+  const std::regex reflect("reflect 1 Number=([0-9]+) Vector=([0-9]+)");
+  const std::regex interaction("interaction Ping Count=[0-9]+");
   for (auto& s : subs) {
-    EXPECT_TRUE(s->waitForLine("interaction Ping Count=5")) << s->out() << s->err();
-    EXPECT_TRUE(s->waitForLine("reflect 1 Number=5 Vector=5")) << s->out() << s->err();
-    EXPECT_EQ(count(s->out(), "discover 1 Test Thing"), 1) << s->out();
+    ASSERT_TRUE(s->waitForLine("interaction Ping Count=")) << s->out() << s->err();
+    ASSERT_TRUE(s->waitForLine("reflect 1 Number=")) << s->out() << s->err();
+    // Every flavour decodes the publisher's values alike: both attributes of
+    // one update carry the same number.
+    for (const std::string& l : lines(s->out(), "reflect ")) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(l, m, reflect)) << l;
+      EXPECT_EQ(m[1], m[2]) << l;
+    }
+    for (const std::string& l : lines(s->out(), "interaction ")) EXPECT_TRUE(std::regex_match(l, interaction)) << l;
+    EXPECT_EQ(lines(s->out(), "discover 1 Test Thing").size(), 1u) << s->out();
   }
   ASSERT_TRUE(pub->quit());
   for (auto& s : subs) {

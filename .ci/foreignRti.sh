@@ -14,10 +14,13 @@ cmake --install "${BUILD_DIR:-build}" --prefix "$prefix" >/dev/null
 cmake -S . -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" \
   -DQV_RTI_HLA1516E_INCLUDE_DIR="$prefix/include/rti1516e" -DQV_RTI_HLA1516E_LIBRARY_DIR="$prefix/lib" >/dev/null
 cmake --build "$work/build" -j"$(nproc)" --target reflectCheck-hla1516e
-program=$(find "$work/build" -name reflectCheck-hla1516e -type f -perm -u+x | head -n 1)
+program=$(find "$work/build" -name reflectCheck-hla1516e -type f -perm -u+x -print -quit)
 # The program runs on the installed libraries, not the stand-in's in the tree.
-if ! ldd "$program" | grep -q "$prefix/lib/librti1516e64"; then
-  echo "reflectCheck-hla1516e does not use the installed RTI"; ldd "$program"; exit 1
+# (The list is read whole first: with pipefail, grep -q ending the pipe early
+# can fail ldd with SIGPIPE.)
+libs=$(ldd "$program")
+if ! grep -q "$prefix/lib/librti1516e64" <<<"$libs"; then
+  echo "reflectCheck-hla1516e does not use the installed RTI"; echo "$libs"; exit 1
 fi
 export QV_RTI_EXEC=$prefix/bin/qvRtiExec QV_RTI_DOMAIN=foreign-$$ QV_FOM_PATH=$prefix/share/quorvid/fom
 "$program" > "$work/a.out" 2>&1 &

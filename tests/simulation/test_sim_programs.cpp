@@ -132,21 +132,20 @@ TEST(FleetProgram, DirectHitDownsTheTargetOnly) {
   ASSERT_GT(listener.conn().sendStamped(det), 0);
   ASSERT_TRUE(f->waitForLine("Direct hit!  Going down!")) << f->out();
 
-  const size_t seen = listener.entityStates().size();
-  DtEntityStatePdu after;
+  // The first state of the target that shows the damage. States sent before
+  // the hit may still be on their way when the line above is read.
+  DtEntityStateRepository esr;
   ASSERT_TRUE(listener.until(
       [&] {
-        auto all = listener.entityStates();
-        for (size_t i = seen; i < all.size(); ++i)
-          if (all[i].entityId() == target) {
-            after = all[i];
+        for (const DtEntityStatePdu& pdu : listener.entityStates())
+          if (pdu.entityId() == target && stateOf(pdu).damageState() == 3) {
+            esr = stateOf(pdu);
             return true;
           }
         return false;
       },
-      {f.get()}));
-  DtEntityStateRepository esr = stateOf(after);
-  EXPECT_EQ(esr.damageState(), 3);
+      {f.get()}))
+      << f->out();
   EXPECT_TRUE(esr.smokePlumePresent());
   EXPECT_TRUE(esr.flamesPresent());
   EXPECT_EQ(esr.velocity(), DtVector32(0, 0, 0));

@@ -110,8 +110,6 @@ TEST_F(RtiProcesses, AStoppedSubscriberIsDroppedAndSlowsNobody) {
   ASSERT_TRUE(stalled.waitForLine("joined"));
   stalled.signal(SIGSTOP);
   ChildProcess& pub = probe({"role=pub", "count=" + std::to_string(updates), "size=1000"}, cap);
-  EXPECT_TRUE(pub.waitForLine("sent " + std::to_string(updates), false, 60.0)) << pub.out() << pub.err();
-  EXPECT_TRUE(live.waitForLine("reflected " + std::to_string(updates), false, 60.0)) << live.out();
   // The hub lets it go while it is still stopped.
   bool dropped = false;
   for (int i = 0; i < 100 && !dropped; ++i) {
@@ -121,10 +119,13 @@ TEST_F(RtiProcesses, AStoppedSubscriberIsDroppedAndSlowsNobody) {
     if (!dropped) usleep(100 * 1000);
   }
   EXPECT_TRUE(dropped);
+  // It learns why once it reads again, if it does so before the hub closes
+  // its socket for good: so at once, not after the traffic.
   stalled.signal(SIGCONT);
-  // It learns why once it reads again.
   EXPECT_TRUE(stalled.waitForLine("lost dropped by the hub for not reading: ")) << stalled.out();
   EXPECT_TRUE(stalled.ended());
+  EXPECT_TRUE(pub.waitForLine("sent " + std::to_string(updates), false, 60.0)) << pub.out() << pub.err();
+  EXPECT_TRUE(live.waitForLine("reflected " + std::to_string(updates), false, 60.0)) << live.out();
   EXPECT_TRUE(pub.quit());
   EXPECT_TRUE(live.quit());
 }

@@ -31,14 +31,6 @@ protected:
     env.insert(env.end(), extra.begin(), extra.end());
     return Process(new ChildProcess(program, args, true, env));
   }
-  // The lines of out that start with prefix; a line still being written is
-  // left out.
-  static std::vector<std::string> lines(const std::string& out, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
-      if (out.compare(at, prefix.size(), prefix) == 0) found.push_back(out.substr(at, end - at));
-    return found;
-  }
   std::string domain_;
 };
 
@@ -61,13 +53,13 @@ TEST_F(CoreProbes, FlavoursMeetInOneFederation) {
     ASSERT_TRUE(s->waitForLine("reflect 1 Number=")) << s->out() << s->err();
     // Every flavour decodes the publisher's values alike: both attributes of
     // one update carry the same number.
-    for (const std::string& l : lines(s->out(), "reflect ")) {
+    for (const std::string& l : linesStarting(s->out(), "reflect ")) {
       std::smatch m;
       ASSERT_TRUE(std::regex_match(l, m, reflect)) << l;
       EXPECT_EQ(m[1], m[2]) << l;
     }
-    for (const std::string& l : lines(s->out(), "interaction ")) EXPECT_TRUE(std::regex_match(l, interaction)) << l;
-    EXPECT_EQ(lines(s->out(), "discover 1 Test Thing").size(), 1u) << s->out();
+    for (const std::string& l : linesStarting(s->out(), "interaction ")) EXPECT_TRUE(std::regex_match(l, interaction)) << l;
+    EXPECT_EQ(linesStarting(s->out(), "discover 1 Test Thing").size(), 1u) << s->out();
   }
   ASSERT_TRUE(pub->quit());
   for (auto& s : subs) {

@@ -57,15 +57,6 @@ protected:
     return Process(new ChildProcess(RTI_ADMIN, args, false, {{"QV_RTI_DOMAIN", domain_}}));
   }
 
-  static std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-      if (l.compare(0, prefix.size(), prefix) == 0) lines.push_back(l);
-    return lines;
-  }
-
   std::string domain_;
 };
 

@@ -38,15 +38,6 @@ std::unique_ptr<ChildProcess> launcher(const char* program, const std::string& d
   return std::unique_ptr<ChildProcess>(new ChildProcess(program, args, true, env));
 }
 
-std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  std::string l;
-  while (std::getline(in, l))
-    if (l.compare(0, prefix.size(), prefix) == 0) lines.push_back(l);
-  return lines;
-}
-
 struct SeenEntity {
   DtEntityType type;
   DtVector64 first, last;

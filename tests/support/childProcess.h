@@ -173,3 +173,13 @@ private:
   int inFd_ = -1, outFd_ = -1, errFd_ = -1;
   std::string out_, err_;
 };
+
+// The lines of out that start with prefix; a line still being written is
+// left out.
+inline std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+    if (out.compare(at, prefix.size(), prefix) == 0) found.push_back(out.substr(at, end - at));
+  return found;
+}
+
